@@ -1,0 +1,58 @@
+#include "driver/orvane.hpp"
+
+#include "textio/images.hpp"
+#include "textio/output.hpp"
+
+namespace orvane {
+
+namespace {
+
+std::string_view Fruit_Image(Fruit Item) {
+  return Image_Enumeration_8(static_cast<int>(Item), Fruit_Names, Fruit_Starts);
+}
+
+std::string_view Cars_Image(Cars Item) {
+  return Image_Enumeration_8(static_cast<int>(Item), Cars_Names, Cars_Starts);
+}
+
+}  // namespace
+
+constinit Enumeration_IO<Fruit> Fruit_IO(7, Fruit_Image, nullptr, "a-tienio:59 instantiated at orvane:24",
+                                         "a-tienio:86 instantiated at orvane:24");
+constinit Enumeration_IO<Cars> Car_IO(5, Cars_Image, nullptr, "a-tienio:59 instantiated at orvane:25",
+                                      "a-tienio:86 instantiated at orvane:25");
+constinit Enumeration_IO<bool> Boolean_IO(5, Image_Boolean, nullptr, "a-tienio:59 instantiated at orvane:26",
+                                          "a-tienio:86 instantiated at orvane:26");
+
+void Orvane() {
+  FruitSet::Set_Type SetA, SetB;
+  // Reading a set that was never given a value would be undefined, so a set declared without one
+  // is the empty set, and the second report says FALSE.
+  CarSet::Set_Type SetD;
+  bool IsInSet;
+
+  SetA = FruitSet::Universal_Set;
+  SetB = FruitSet::Empty_Set;
+
+  IsInSet = FruitSet::Is_Member(SetA, Fruit::Apple);
+  Put(" apple is in setA is: ");
+  Boolean_IO.Put(IsInSet);
+  New_Line();
+
+  IsInSet = CarSet::Is_Member(SetD, Cars::LTD);
+  Put(" ford is in setD is: ");
+  Boolean_IO.Put(IsInSet);
+
+  IsInSet = FruitSet::Is_Member(SetB, Fruit::Apple);
+  Put(" apple is in setB is: ");
+  Boolean_IO.Put(IsInSet);
+  New_Line();
+
+  for (int Pass = 1; Pass <= 2; ++Pass) {
+    for (int F = static_cast<int>(Fruit::Apple); F <= static_cast<int>(Fruit::Mango); ++F)
+      Fruit_IO.Put(static_cast<Fruit>(F), 10);
+    New_Line();
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,29 @@
+// The global clean-up list: objects whose Finalize runs at shutdown, most recent first.
+#pragma once
+
+namespace orvane {
+
+class Finalizable {
+ public:
+  virtual void Finalize() = 0;
+
+ protected:
+  constexpr Finalizable() = default;
+  ~Finalizable() = default;
+
+ private:
+  friend void Register_Global_Cleanup(Finalizable& Object);
+  friend void Finalize_Global_Cleanup();
+  Finalizable* Next_Cleanup = nullptr;
+  bool Registered = false;
+};
+
+// Puts Object at the head of the list; an object already on it stays where it is.
+void Register_Global_Cleanup(Finalizable& Object);
+
+// Finalizes every registered object from the most recent. When one raises, the rest are still
+// finalized (their errors ignored), then Program_Error is raised with the first one's message, or
+// "exception NAME raised during finalization" when that message is empty.
+void Finalize_Global_Cleanup();
+
+}  // namespace orvane

@@ -1,0 +1,29 @@
+// The run-once shutdown and the report of an error that nothing handles.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/exceptions.hpp"
+
+namespace orvane {
+
+// True once the shutdown has begun; never goes back to false.
+extern bool Runtime_Finalized;
+// The shutdown clean-up; does nothing until start-up installs the real one.
+extern void (*Finalize_Global_List)();
+
+// Runs Finalize_Global_List the first time it is called, and nothing after that.
+void Finalize_Program();
+
+// Entered when no handler takes X: runs Last_Chance_Handler on a copy of X.
+[[noreturn]] void Unhandled_Exception_Terminate(const Exception_Occurrence& X);
+// Shutdown, then "\nraised NAME : MESSAGE\n" on standard error, then exit status 1. A shutdown that
+// raises takes this path in its turn, with the new occurrence.
+[[noreturn]] void Last_Chance_Handler(const Exception_Occurrence& X);
+[[noreturn]] void Unhandled_Terminate();
+[[noreturn]] void OS_Exit(int Status);
+
+// Writes S to the platform's standard error stream, dropping carriage returns; failures are ignored.
+void To_Stderr(std::string_view S);
+
+}  // namespace orvane

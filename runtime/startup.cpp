@@ -1,0 +1,89 @@
+#include "runtime/startup.hpp"
+
+#include <cfenv>
+#include <csetjmp>
+
+#include "runtime/command_line.hpp"
+#include "runtime/exceptions.hpp"
+#include "runtime/faults.hpp"
+#include "runtime/finalization.hpp"
+#include "runtime/report.hpp"
+#include "textio/channel.hpp"
+
+namespace orvane {
+
+namespace {
+
+// Stored for completeness; only the traceback setting has a visible effect (reports stay short).
+struct Startup_Settings {
+  int Main_Priority = -1;
+  int Time_Slice_Value = -1;
+  char Locking_Policy = ' ';
+  char Queuing_Policy = ' ';
+  char Task_Dispatching_Policy = ' ';
+  bool Unreserve_All_Interrupts = false;
+  bool Detect_Blocking = false;
+  int Default_Stack_Size = -1;
+  bool Zero_Cost_Exceptions = true;
+  char Wide_Character_Encoding = 'b';
+  bool Exception_Tracebacks = false;
+};
+[[maybe_unused]] constinit Startup_Settings Settings;
+
+int Exit_Status = 0;
+Main_Procedure Body = nullptr;
+
+void Run_Program() {
+  Initialize_Program();
+  Body();
+  Finalize_Program();
+}
+
+void Raise_Fault() {
+  const Fault F = Last_Fault();
+  Raise_From_Signal_Handler(F.Id, F.Message);
+}
+
+// An occurrence escaping Steps takes the unhandled path, entered after the C++ handler has ended.
+void Run_Unguarded(void (*Steps)()) {
+  Exception_Occurrence Pending;
+  bool Raised = false;
+  try {
+    Steps();
+  } catch (const Exception_Occurrence& X) {
+    Save_Occurrence(Pending, X);
+    Raised = true;
+  }
+  if (Raised) Unhandled_Exception_Terminate(Pending);
+}
+
+}  // namespace
+
+void Initialize_Program() {
+  Settings = Startup_Settings{};
+  Get_Current_Excep() = Exception_Occurrence{};
+  Initialize_Exceptions();
+  Finalize_Global_List = Finalize_Global_Cleanup;
+  Register_Global_Cleanup(File_Layer_Cleanup());
+  Initialize_Text_IO();
+}
+
+void Set_Exit_Status(int Status) { Exit_Status = Status; }
+
+int Run_Main(int Argc, char** Argv, char** Envp, Main_Procedure Main_Program) {
+  Store_Command_Line(Argc, Argv, Envp);
+  std::fesetenv(FE_DFL_ENV);
+  Body = Main_Program;
+
+  static sigjmp_buf Fault_Point;
+  // A fault lands here, with the signal mask of this point, at any depth and as often as it
+  // happens: the shutdown that the unhandled path runs is covered too.
+  if (sigsetjmp(Fault_Point, 1) != 0) Run_Unguarded(Raise_Fault);
+  Install_Fault_Handlers(Fault_Point);
+
+  Run_Unguarded(Run_Program);
+  Remove_Fault_Handlers();
+  return Exit_Status;
+}
+
+}  // namespace orvane
