@@ -1,0 +1,109 @@
+#include "support/process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+
+namespace orvane::testing {
+
+namespace {
+
+void Check(bool Ok, const char* What) {
+  if (!Ok) throw std::runtime_error(std::string(What) + ": " + std::to_string(errno));
+}
+
+// In the child: connect descriptor Fd as Setup says; Pipe_End is the child's end of its pipe.
+void Connect(int Fd, const Stream_Setup& Setup, int Pipe_End, bool For_Output) {
+  switch (Setup.What) {
+    case Stream_Setup::Pipe: dup2(Pipe_End, Fd); break;
+    case Stream_Setup::Closed: close(Fd); break;
+    case Stream_Setup::Path: {
+      const int Flags = For_Output ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+      const int Opened = open(Setup.Target.c_str(), Flags, 0644);
+      if (Opened < 0) _exit(127);
+      dup2(Opened, Fd);
+      close(Opened);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+Run_Result Run_Program(const std::string& Program, const Run_Options& Options) {
+  int In[2], Out[2], Err[2];
+  Check(pipe2(In, O_CLOEXEC) == 0 && pipe2(Out, O_CLOEXEC) == 0 && pipe2(Err, O_CLOEXEC) == 0, "pipe");
+
+  std::vector<std::string> Words{Program};
+  Words.insert(Words.end(), Options.Arguments.begin(), Options.Arguments.end());
+  std::vector<char*> Argv;
+  for (std::string& Word : Words) Argv.push_back(Word.data());
+  Argv.push_back(nullptr);
+
+  const pid_t Child = fork();
+  Check(Child >= 0, "fork");
+  if (Child == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    Connect(0, Options.Stdin, In[0], false);
+    Connect(1, Options.Stdout, Out[1], true);
+    if (Options.Merge_Stderr_Into_Stdout)
+      dup2(1, 2);
+    else
+      Connect(2, Options.Stderr, Err[1], true);
+    execv(Program.c_str(), Argv.data());
+    _exit(127);
+  }
+
+  close(In[0]);
+  close(Out[1]);
+  close(Err[1]);
+  // The input is small; a child that stops reading early just makes the write fail.
+  const auto Old = signal(SIGPIPE, SIG_IGN);
+  for (std::size_t Done = 0; Done < Options.Input.size();) {
+    const ssize_t N = write(In[1], Options.Input.data() + Done, Options.Input.size() - Done);
+    if (N <= 0) break;
+    Done += static_cast<std::size_t>(N);
+  }
+  signal(SIGPIPE, Old);
+  close(In[1]);
+
+  Run_Result Result;
+  pollfd Fds[2] = {{Out[0], POLLIN, 0}, {Err[0], POLLIN, 0}};
+  std::string* Sinks[2] = {&Result.Out, &Result.Err};
+  int Open_Count = 2;
+  while (Open_Count > 0) {
+    if (poll(Fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int I = 0; I < 2; ++I) {
+      if (Fds[I].fd < 0 || Fds[I].revents == 0) continue;
+      char Buffer[4096];
+      const ssize_t N = read(Fds[I].fd, Buffer, sizeof Buffer);
+      if (N > 0) {
+        Sinks[I]->append(Buffer, static_cast<std::size_t>(N));
+      } else {
+        close(Fds[I].fd);
+        Fds[I].fd = -1;
+        --Open_Count;
+      }
+    }
+  }
+
+  int Status = 0;
+  while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(Status)) Result.Exit_Status = WEXITSTATUS(Status);
+  if (WIFSIGNALED(Status)) {
+    Result.Signal = WTERMSIG(Status);
+    Result.Core_Dumped = WCOREDUMP(Status);
+  }
+  return Result;
+}
+
+}  // namespace orvane::testing

@@ -1,0 +1,36 @@
+// Running a real program with chosen standard streams, for tests of whole-process behaviour.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvane::testing {
+
+// What a standard stream of the child is connected to.
+struct Stream_Setup {
+  enum Kind { Pipe, Closed, Path } What = Pipe;
+  std::string Target;  // for Path: the file opened (created and truncated for output)
+
+  static Stream_Setup Piped() { return {}; }
+  static Stream_Setup Closed_Descriptor() { return {Closed, {}}; }
+  static Stream_Setup File(std::string Name) { return {Path, std::move(Name)}; }
+};
+
+struct Run_Options {
+  std::vector<std::string> Arguments;  // after the program name
+  std::string Input;                   // written to a piped standard input, then closed
+  Stream_Setup Stdin, Stdout, Stderr;
+  bool Merge_Stderr_Into_Stdout = false;  // one pipe for both, to see the order of their writes
+};
+
+struct Run_Result {
+  std::string Out;  // what a piped standard output received (both streams when merged)
+  std::string Err;  // what a piped standard error received
+  int Exit_Status = -1;  // -1 when the child was ended by a signal
+  int Signal = 0;
+  bool Core_Dumped = false;
+};
+
+Run_Result Run_Program(const std::string& Program, const Run_Options& Options = {});
+
+}  // namespace orvane::testing
