@@ -1,0 +1,227 @@
+#include "textio/input.hpp"
+
+#include <cstdio>
+
+#include "runtime/exceptions.hpp"
+
+namespace orvane {
+
+namespace {
+
+constexpr int LM = 10;  // line mark
+constexpr int PM = 12;  // page mark, but only on a regular file
+
+bool Is_Page_Mark(File_Type File, int Ch) { return Ch == PM && File->Is_Regular_File; }
+
+// Counts a line mark that has been passed.
+void Pass_Line_Mark(File_Type File) {
+  File->Col = 1;
+  ++File->Line;
+}
+
+// Counts a page mark that has been passed; the column stays as it is.
+void Pass_Page_Mark(File_Type File) {
+  File->Line = 1;
+  ++File->Page;
+}
+
+// Answers whether the next character is the end of the input, leaving it in the stream.
+bool Next_Is_EOF(File_Type File) { return Nextc(File) == EOF_Char(); }
+
+}  // namespace
+
+void Check_Read_Status(File_Type File) {
+  if (File == nullptr) Raise_Exception(Status_Error, "s-fileio:174");
+  if (File->Mode == Out_File || File->Mode == Append_File)
+    Raise_Exception(Mode_Error, "s-fileio:176");
+}
+
+int EOF_Char() { return EOF; }
+
+int Getc(File_Type File) {
+  const int Ch = std::getc(File->Stream);
+  // The platform read gives EOF for a read error too; only the error indicator tells them apart.
+  if (Ch == EOF && std::ferror(File->Stream)) Raise_Exception(Device_Error, "a-textio:778");
+  return Ch;
+}
+
+int Nextc(File_Type File) {
+  const int Ch = std::getc(File->Stream);
+  if (Ch == EOF) {
+    if (std::ferror(File->Stream)) Raise_Exception(Device_Error, "a-textio:962");
+    return EOF;
+  }
+  if (std::ungetc(Ch, File->Stream) == EOF) Raise_Exception(Device_Error, "a-textio:967");
+  return Ch;
+}
+
+void Ungetc(int Ch, File_Type File) {
+  if (Ch == EOF) return;
+  if (std::ungetc(Ch, File->Stream) == EOF) Raise_Exception(Device_Error, "a-textio:1792");
+}
+
+void Get(File_Type File, char& Item) {
+  Check_Read_Status(File);
+  if (File->Before_LM) {
+    File->Before_LM = false;
+    File->Col = 1;
+    if (File->Before_LM_PM) {
+      File->Before_LM_PM = false;
+      Pass_Page_Mark(File);
+    } else {
+      ++File->Line;
+    }
+  }
+  for (;;) {
+    const int Ch = Getc(File);
+    if (Ch == EOF) Raise_Exception(End_Error, "a-textio:409");
+    if (Ch == LM) {
+      Pass_Line_Mark(File);
+    } else if (Is_Page_Mark(File, Ch)) {
+      Pass_Page_Mark(File);
+    } else {
+      ++File->Col;
+      Item = static_cast<char>(Ch);
+      return;
+    }
+  }
+}
+void Get(char& Item) { Get(Current_In, Item); }
+
+void Look_Ahead(File_Type File, char& Item, bool& End_Of_Line) {
+  Check_Read_Status(File);
+  if (File->Before_LM) {
+    Item = '\0';
+    End_Of_Line = true;
+    return;
+  }
+  const int Ch = Nextc(File);
+  if (Ch == LM || Ch == EOF || Is_Page_Mark(File, Ch)) {
+    Item = '\0';
+    End_Of_Line = true;
+  } else {
+    Item = static_cast<char>(Ch);
+    End_Of_Line = false;
+  }
+}
+void Look_Ahead(char& Item, bool& End_Of_Line) { Look_Ahead(Current_In, Item, End_Of_Line); }
+
+bool End_Of_Line(File_Type File) {
+  Check_Read_Status(File);
+  if (File->Before_LM) return true;
+  const int Ch = Getc(File);
+  if (Ch == EOF) return true;
+  Ungetc(Ch, File);
+  // A page mark with no line mark before it does not end the line here.
+  return Ch == LM;
+}
+bool End_Of_Line() { return End_Of_Line(Current_In); }
+
+bool End_Of_Page(File_Type File) {
+  Check_Read_Status(File);
+  if (!File->Is_Regular_File) return false;
+  if (File->Before_LM) {
+    if (File->Before_LM_PM) return true;
+  } else {
+    const int Ch = Getc(File);
+    if (Ch == EOF) return true;
+    if (Ch != LM) {
+      Ungetc(Ch, File);
+      return false;
+    }
+    File->Before_LM = true;
+  }
+  // The page mark, if there is one, stays in the stream: the line mark is already held in the
+  // flag and only one character may be pushed back.
+  const int Ch = Nextc(File);
+  return Ch == PM || Ch == EOF;
+}
+bool End_Of_Page() { return End_Of_Page(Current_In); }
+
+bool End_Of_File(File_Type File) {
+  Check_Read_Status(File);
+  if (File->Before_LM && File->Before_LM_PM) return Next_Is_EOF(File);
+  if (!File->Before_LM) {
+    const int Ch = Getc(File);
+    if (Ch == EOF) return true;
+    if (Ch != LM) {
+      Ungetc(Ch, File);
+      return false;
+    }
+    File->Before_LM = true;
+  }
+  const int Ch = Getc(File);
+  if (Ch == EOF) return true;
+  if (Is_Page_Mark(File, Ch)) {
+    File->Before_LM_PM = true;
+    return Next_Is_EOF(File);
+  }
+  Ungetc(Ch, File);
+  return false;
+}
+bool End_Of_File() { return End_Of_File(Current_In); }
+
+void Skip_Line(File_Type File, Positive_Count Spacing) {
+  if (Spacing < 1) Rcheck_04("a-textio", 1572);
+  Check_Read_Status(File);
+  for (Positive_Count K = 1; K <= Spacing; ++K) {
+    if (File->Before_LM) {
+      // The pending line mark is the one passed; a pending page mark is counted below.
+      File->Before_LM = false;
+    } else {
+      int Ch = Getc(File);
+      if (Ch == EOF) Raise_Exception(End_Error, "a-textio:1596");
+      // A last line without a line mark ends at the end of the input.
+      while (Ch != LM && Ch != EOF) Ch = Getc(File);
+    }
+    Pass_Line_Mark(File);
+    if (File->Before_LM_PM) {
+      File->Before_LM_PM = false;
+      Pass_Page_Mark(File);
+    } else if (File->Is_Regular_File) {
+      // On a disk file the end of the input counts as a page mark after the last line.
+      const int Ch = Getc(File);
+      if (Ch == PM || Ch == EOF)
+        Pass_Page_Mark(File);
+      else
+        Ungetc(Ch, File);
+    }
+  }
+}
+void Skip_Line(Positive_Count Spacing) { Skip_Line(Current_In, Spacing); }
+
+void Skip_Page(File_Type File) {
+  Check_Read_Status(File);
+  int Ch;
+  if (File->Before_LM_PM) {
+    File->Before_LM = File->Before_LM_PM = false;
+    ++File->Page;
+    File->Line = File->Col = 1;
+    return;
+  }
+  if (File->Before_LM) {
+    File->Before_LM = File->Before_LM_PM = false;
+    Ch = Getc(File);
+  } else {
+    Ch = Getc(File);
+    if (Ch == EOF) Raise_Exception(End_Error, "a-textio:1683");
+  }
+  // The end of the input counts as the page mark.
+  while (Ch != EOF && !Is_Page_Mark(File, Ch)) Ch = Getc(File);
+  ++File->Page;
+  File->Line = File->Col = 1;
+}
+void Skip_Page() { Skip_Page(Current_In); }
+
+File_Type Current_Input() { return Current_In; }
+File_Type Standard_Input() { return Standard_In; }
+
+File_Type* Current_Input_Ref() { return Current_In == nullptr ? nullptr : &Current_In->Self; }
+File_Type* Standard_Input_Ref() { return &Standard_In; }
+
+void Set_Input(File_Type File) {
+  Check_Read_Status(File);
+  Current_In = File;
+}
+
+}  // namespace orvane
