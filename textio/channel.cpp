@@ -63,6 +63,7 @@ void Open_Standard(Text_AFCB& Record, std::FILE* Stream, std::string_view Name, 
   Record.Is_Text_File = true;
   Record.Access_Method = 'T';
   Record.Self = &Record;
+  Record.Is_Unbuffered = false;
 }
 
 std::string_view Copy_Text(std::string_view Text) {
@@ -129,7 +130,10 @@ void Chain_File(AFCB* File) {
   Open_Files = File;
 }
 
-void Make_Unbuffered(AFCB* File) { std::setvbuf(File->Stream, nullptr, _IONBF, 0); }
+void Make_Unbuffered(AFCB* File) {
+  std::setvbuf(File->Stream, nullptr, _IONBF, 0);
+  File->Is_Unbuffered = true;
+}
 
 void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name,
           Shared_Status_Type Shared) {

@@ -48,6 +48,8 @@ class AFCB : public Root_Stream_Type {
   char Access_Method = ' ';
   AFCB* Next = nullptr;  // away from the head of Open_Files
   AFCB* Prev = nullptr;  // towards it
+  // Make_Unbuffered switched the stream's buffer off: output goes straight to its descriptor.
+  bool Is_Unbuffered = false;
 
   // A new record of the channel's class, with its initial values, on the heap.
   virtual AFCB* AFCB_Allocate() = 0;
@@ -106,6 +108,7 @@ File_Mode Mode(File_Type File);
 bool Is_Open(File_Type File);
 
 void Chain_File(AFCB* File);
+// Switches the stream's buffering off; from then on every write reaches the descriptor at once.
 void Make_Unbuffered(AFCB* File);
 
 // Opens a text channel on an open platform stream, which the channel then owns: closing the channel

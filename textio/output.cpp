@@ -1,5 +1,9 @@
 #include "textio/output.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "runtime/exceptions.hpp"
 
 namespace orvane {
@@ -9,11 +13,37 @@ namespace {
 constexpr int LM = 10;  // line mark
 constexpr int PM = 12;  // page mark
 
+// An unbuffered channel writes to its descriptor itself: with no buffer there is nothing to keep
+// in order, and stdio's unbuffered path costs several times the system call. A short write goes
+// on with the rest, as stdio does.
+bool Write_Descriptor(std::FILE* Stream, const void* Buf, std::size_t Length) {
+  const int Descriptor = fileno(Stream);
+  const char* Next = static_cast<const char*>(Buf);
+  while (Length > 0) {
+    const ssize_t Written = ::write(Descriptor, Next, Length);
+    if (Written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    Next += Written;
+    Length -= static_cast<std::size_t>(Written);
+  }
+  return true;
+}
+
+// False when the character was not written.
+bool Write_Char(AFCB* File, int Ch) {
+  if (File->Is_Unbuffered) {
+    const unsigned char Byte = static_cast<unsigned char>(Ch);
+    return Write_Descriptor(File->Stream, &Byte, 1);
+  }
+  return std::fputc(Ch, File->Stream) != EOF;
+}
+
 void Put_Char(File_Type File, char Item, const char* Failure) {
   Check_Write_Status(File);
   if (File->Line_Length != 0 && File->Col > File->Line_Length) New_Line(File, 1);
-  if (std::fputc(static_cast<unsigned char>(Item), File->Stream) == EOF)
-    Raise_Exception(Device_Error, Failure);
+  if (!Write_Char(File, static_cast<unsigned char>(Item))) Raise_Exception(Device_Error, Failure);
   ++File->Col;
 }
 
@@ -22,12 +52,13 @@ bool Is_Output(File_Type File) { return File->Mode == Out_File || File->Mode == 
 }  // namespace
 
 void Putc(int Ch, File_Type File) {
-  if (std::fputc(Ch, File->Stream) == EOF) Raise_Exception(Device_Error, "a-textio:1194");
+  if (!Write_Char(File, Ch)) Raise_Exception(Device_Error, "a-textio:1194");
 }
 
 void Write_Buf(AFCB* File, const void* Buf, std::size_t Length) {
-  if (std::fwrite(Buf, Length, 1, File->Stream) != 1 && Length != 0)
-    Raise_Exception(Device_Error, "s-fileio:1083");
+  const bool Written = File->Is_Unbuffered ? Write_Descriptor(File->Stream, Buf, Length)
+                                           : std::fwrite(Buf, Length, 1, File->Stream) == 1;
+  if (!Written && Length != 0) Raise_Exception(Device_Error, "s-fileio:1083");
 }
 
 void Put(File_Type File, char Item) { Put_Char(File, Item, "a-textio:1052"); }
