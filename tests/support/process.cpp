@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,10 +18,19 @@ void Check(bool Ok, const char* What) {
   if (!Ok) throw std::runtime_error(std::string(What) + ": " + std::to_string(errno));
 }
 
+// In the child: makes From (close-on-exec) the descriptor Fd, which survives the exec. From can
+// already be Fd when the test itself runs without that standard stream.
+void Move_To(int From, int Fd) {
+  if (From == Fd)
+    fcntl(Fd, F_SETFD, 0);
+  else
+    dup2(From, Fd);
+}
+
 // In the child: connect descriptor Fd as Setup says; Pipe_End is the child's end of its pipe.
 void Connect(int Fd, const Stream_Setup& Setup, int Pipe_End, bool For_Output) {
   switch (Setup.What) {
-    case Stream_Setup::Pipe: dup2(Pipe_End, Fd); break;
+    case Stream_Setup::Pipe: Move_To(Pipe_End, Fd); break;
     case Stream_Setup::Closed: close(Fd); break;
     case Stream_Setup::Path: {
       const int Flags = For_Output ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
@@ -28,6 +38,14 @@ void Connect(int Fd, const Stream_Setup& Setup, int Pipe_End, bool For_Output) {
       if (Opened < 0) _exit(127);
       dup2(Opened, Fd);
       close(Opened);
+      break;
+    }
+    case Stream_Setup::Broken_Pipe: {
+      int Ends[2];
+      if (pipe2(Ends, O_CLOEXEC) != 0) _exit(127);
+      const int Kept = For_Output ? Ends[1] : Ends[0];
+      close(For_Output ? Ends[0] : Ends[1]);
+      Move_To(Kept, Fd);
       break;
     }
   }
@@ -49,6 +67,12 @@ Run_Result Run_Program(const std::string& Program, const Run_Options& Options) {
   Check(Child >= 0, "fork");
   if (Child == 0) {
     signal(SIGPIPE, SIG_DFL);
+    for (int Signal : Options.Ignored_Signals) signal(Signal, SIG_IGN);
+    if (Options.File_Size_Limit >= 0) {
+      const rlimit Limit{static_cast<rlim_t>(Options.File_Size_Limit),
+                         static_cast<rlim_t>(Options.File_Size_Limit)};
+      if (setrlimit(RLIMIT_FSIZE, &Limit) != 0) _exit(127);
+    }
     Connect(0, Options.Stdin, In[0], false);
     Connect(1, Options.Stdout, Out[1], true);
     if (Options.Merge_Stderr_Into_Stdout)

@@ -8,12 +8,15 @@ namespace orvane::testing {
 
 // What a standard stream of the child is connected to.
 struct Stream_Setup {
-  enum Kind { Pipe, Closed, Path } What = Pipe;
+  // Broken_Pipe: a pipe whose other end is already closed (no reader for output, no writer for
+  // input).
+  enum Kind { Pipe, Closed, Path, Broken_Pipe } What = Pipe;
   std::string Target;  // for Path: the file opened (created and truncated for output)
 
   static Stream_Setup Piped() { return {}; }
   static Stream_Setup Closed_Descriptor() { return {Closed, {}}; }
   static Stream_Setup File(std::string Name) { return {Path, std::move(Name)}; }
+  static Stream_Setup Pipe_Without_Peer() { return {Broken_Pipe, {}}; }
 };
 
 struct Run_Options {
@@ -21,6 +24,11 @@ struct Run_Options {
   std::string Input;                   // written to a piped standard input, then closed
   Stream_Setup Stdin, Stdout, Stderr;
   bool Merge_Stderr_Into_Stdout = false;  // one pipe for both, to see the order of their writes
+  // Signals the child starts with ignored (kept across exec). SIGPIPE has its default action
+  // unless it is listed here.
+  std::vector<int> Ignored_Signals;
+  // The child's RLIMIT_FSIZE in bytes: a regular file it writes cannot grow past it. -1: unchanged.
+  long long File_Size_Limit = -1;
 };
 
 struct Run_Result {
