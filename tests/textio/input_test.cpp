@@ -1,0 +1,513 @@
+// Reading text channels opened on real regular files, real pipes and streams whose reads fail.
+#include "textio/input.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/occurrence.hpp"
+#include "textio/output.hpp"
+
+namespace orvane {
+namespace {
+
+enum Source { Regular = 1, Pipe = 2, Both = Regular | Pipe };
+
+enum State { Aligned, Past_LM, Past_PM, Broken };
+void PrintTo(State S, std::ostream* Out) {
+  static const char* const Names[] = {"Aligned", "Past_LM", "Past_PM", "Broken (PM without LM)"};
+  *Out << Names[S];
+}
+State State_Of(File_Type File) {
+  if (!File->Before_LM) return File->Before_LM_PM ? Broken : Aligned;
+  return File->Before_LM_PM ? Past_PM : Past_LM;
+}
+
+enum Op { Getc_Op, Nextc_Op, Get_Op, Look_Ahead_Op, EOL, EOP, EOF_Op, Skip_Line_Op, Skip_Page_Op };
+
+std::string Code(int C) {
+  if (C == EOF_Char()) return "EOF";
+  return C > ' ' && C < 127 ? std::string(1, static_cast<char>(C)) : "#" + std::to_string(C);
+}
+std::string Code(char C) { return Code(static_cast<int>(static_cast<unsigned char>(C))); }
+std::string Truth(bool B) { return B ? "T" : "F"; }
+
+// What one operation gives, as text: a character, "T"/"F", "" for the skips, or the identity and
+// message of the occurrence it raised. Via_Current uses the forms without a channel.
+std::string Perform(Op Do, File_Type File, Positive_Count Spacing, bool Via_Current) {
+  try {
+    char Item = 'Z';
+    bool Eol = false;
+    switch (Do) {
+      case Getc_Op:
+        return Code(Getc(File));
+      case Nextc_Op:
+        return Code(Nextc(File));
+      case Get_Op:
+        Via_Current ? Get(Item) : Get(File, Item);
+        return Code(Item);
+      case Look_Ahead_Op:
+        Via_Current ? Look_Ahead(Item, Eol) : Look_Ahead(File, Item, Eol);
+        return Code(Item) + " " + Truth(Eol);
+      case EOL:
+        return Truth(Via_Current ? End_Of_Line() : End_Of_Line(File));
+      case EOP:
+        return Truth(Via_Current ? End_Of_Page() : End_Of_Page(File));
+      case EOF_Op:
+        return Truth(Via_Current ? End_Of_File() : End_Of_File(File));
+      case Skip_Line_Op:
+        Via_Current ? Skip_Line(Spacing) : Skip_Line(File, Spacing);
+        return "";
+      case Skip_Page_Op:
+        Via_Current ? Skip_Page() : Skip_Page(File);
+        return "";
+    }
+  } catch (const Exception_Occurrence& X) {
+    return std::string(Exception_Name(X)) + " " + std::string(Exception_Message(X));
+  }
+  return "?";
+}
+
+const std::string End = "ZUN.IO_EXCEPTIONS.END_ERROR ";
+const std::string Device = "ZUN.IO_EXCEPTIONS.DEVICE_ERROR ";
+
+// The bytes left in the stream, read raw.
+std::string Rest(File_Type File) {
+  std::string Bytes;
+  for (int C = Getc(File); C != EOF_Char(); C = Getc(File)) Bytes += static_cast<char>(C);
+  return Bytes;
+}
+
+class Input : public ::testing::Test {
+ protected:
+  void SetUp() override { Initialize_Text_IO(); }
+  void TearDown() override {
+    for (File_Type& File : Channels)
+      if (File != nullptr) Close(File);
+  }
+
+  // A channel on a stream holding Bytes. Regular: an unlinked temporary disk file.
+  File_Type& Open_On(Source Kind, const std::string& Bytes, File_Mode Mode = In_File) {
+    std::FILE* Stream = Kind == Regular ? Temporary_File(Bytes, Mode) : Pipe_Holding(Bytes);
+    Channels.emplace_back();
+    Open(Channels.back(), Mode, Stream, Kind == Regular ? "regular" : "pipe");
+    EXPECT_EQ(Channels.back()->Is_Regular_File, Kind == Regular);
+    return Channels.back();
+  }
+
+  // A channel whose every read fails (a directory read as a file).
+  File_Type& Open_Failing() {
+    std::FILE* Stream = std::fopen(".", "r");
+    EXPECT_NE(Stream, nullptr);
+    Channels.emplace_back();
+    Open(Channels.back(), In_File, Stream, ".");
+    return Channels.back();
+  }
+
+ private:
+  static std::FILE* Temporary_File(const std::string& Bytes, File_Mode Mode) {
+    std::string Name = ::testing::TempDir() + "orvane_input_XXXXXX";
+    const int Fd = mkstemp(Name.data());
+    EXPECT_GE(Fd, 0);
+    unlink(Name.c_str());
+    EXPECT_EQ(write(Fd, Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size()));
+    lseek(Fd, 0, SEEK_SET);
+    return fdopen(Fd, Mode == In_File ? "r" : Mode == Append_File ? "a" : "r+");
+  }
+  static std::FILE* Pipe_Holding(const std::string& Bytes) {
+    int Ends[2];
+    EXPECT_EQ(pipe(Ends), 0);
+    EXPECT_EQ(write(Ends[1], Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size()));
+    close(Ends[1]);
+    return fdopen(Ends[0], "r");
+  }
+
+  std::deque<File_Type> Channels;  // a deque keeps the handles in place for Close to null them
+};
+
+struct Step {
+  Op Do;
+  std::string Result;
+  Count Page, Line, Col;
+  State After;
+  Positive_Count Spacing = 1;
+};
+
+struct Case {
+  const char* Name;
+  Source On;
+  std::string Bytes;
+  std::vector<Step> Steps;
+  std::string Rest;  // the stream's bytes after the last step
+};
+
+// Each case runs on a fresh channel, once through the forms with a channel and once through the
+// forms without one; every step is checked for its result, the counters and the input state.
+TEST_F(Input, StepsGiveTheirResultsCountersAndState) {
+  const std::vector<Case> Cases = {
+      {"empty input, disk file", Regular, "",
+       {{EOF_Op, "T", 1, 1, 1, Aligned},
+        {EOL, "T", 1, 1, 1, Aligned},
+        {EOP, "T", 1, 1, 1, Aligned},
+        {Look_Ahead_Op, "#0 T", 1, 1, 1, Aligned},
+        {Get_Op, End + "a-textio:409", 1, 1, 1, Aligned},
+        {Skip_Line_Op, End + "a-textio:1596", 1, 1, 1, Aligned},
+        {Skip_Page_Op, End + "a-textio:1683", 1, 1, 1, Aligned}},
+       ""},
+      {"empty input, pipe", Pipe, "",
+       {{EOF_Op, "T", 1, 1, 1, Aligned},
+        {EOL, "T", 1, 1, 1, Aligned},
+        {EOP, "F", 1, 1, 1, Aligned},
+        {Look_Ahead_Op, "#0 T", 1, 1, 1, Aligned},
+        {Get_Op, End + "a-textio:409", 1, 1, 1, Aligned},
+        {Skip_Line_Op, End + "a-textio:1596", 1, 1, 1, Aligned},
+        {Skip_Page_Op, End + "a-textio:1683", 1, 1, 1, Aligned}},
+       ""},
+      {"characters and a line mark; the end tests consume nothing", Both, "ab\ncd\n",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {Look_Ahead_Op, "b F", 1, 1, 2, Aligned},
+        {Get_Op, "b", 1, 1, 3, Aligned},
+        {EOL, "T", 1, 1, 3, Aligned},
+        {Look_Ahead_Op, "#0 T", 1, 1, 3, Aligned},
+        {Get_Op, "c", 1, 2, 2, Aligned}},
+       "d\n"},
+      {"a run of line marks is passed in one Get", Both, "a\n\nb",
+       {{Get_Op, "a", 1, 1, 2, Aligned}, {Get_Op, "b", 1, 3, 2, Aligned}},
+       ""},
+      {"code 13 and codes above 127 are ordinary characters", Both, "a\r\n\xff\xe9",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {Look_Ahead_Op, "#13 F", 1, 1, 2, Aligned},
+        {Get_Op, "#13", 1, 1, 3, Aligned},
+        {EOL, "T", 1, 1, 3, Aligned},
+        {Look_Ahead_Op, "#0 T", 1, 1, 3, Aligned},
+        {Get_Op, "#255", 1, 2, 2, Aligned},
+        {Getc_Op, "#233", 1, 2, 2, Aligned},
+        {Getc_Op, "EOF", 1, 2, 2, Aligned}},
+       ""},
+      {"raw primitives count nothing and see every mark", Regular, "\f\nA",
+       {{Nextc_Op, "#12", 1, 1, 1, Aligned},
+        {Getc_Op, "#12", 1, 1, 1, Aligned},
+        {Getc_Op, "#10", 1, 1, 1, Aligned},
+        {Get_Op, "A", 1, 1, 2, Aligned},
+        {Nextc_Op, "EOF", 1, 1, 2, Aligned}},
+       ""},
+      {"last line mark of a disk file: the end counts as a page mark", Regular, "ab\n",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {Get_Op, "b", 1, 1, 3, Aligned},
+        {EOF_Op, "T", 1, 1, 3, Past_LM},
+        {EOL, "T", 1, 1, 3, Past_LM},
+        {EOP, "T", 1, 1, 3, Past_LM},
+        {Look_Ahead_Op, "#0 T", 1, 1, 3, Past_LM},
+        {Skip_Line_Op, "", 2, 1, 1, Aligned},
+        {Skip_Line_Op, End + "a-textio:1596", 2, 1, 1, Aligned}},
+       ""},
+      {"Skip_Page past a pending last line mark", Regular, "ab\n",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {Get_Op, "b", 1, 1, 3, Aligned},
+        {EOF_Op, "T", 1, 1, 3, Past_LM},
+        {Skip_Page_Op, "", 2, 1, 1, Aligned},
+        {Skip_Page_Op, End + "a-textio:1683", 2, 1, 1, Aligned}},
+       ""},
+      {"last line mark of a pipe: no page is counted", Pipe, "ab\n",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {Get_Op, "b", 1, 1, 3, Aligned},
+        {EOF_Op, "T", 1, 1, 3, Past_LM},
+        {EOP, "F", 1, 1, 3, Past_LM},
+        {Skip_Line_Op, "", 1, 2, 1, Aligned},
+        {Skip_Line_Op, End + "a-textio:1596", 1, 2, 1, Aligned}},
+       ""},
+      {"line mark then page mark on a disk file, then Get", Regular, "x\n\fy",
+       {{Get_Op, "x", 1, 1, 2, Aligned},
+        {EOF_Op, "F", 1, 1, 2, Past_PM},
+        {EOF_Op, "F", 1, 1, 2, Past_PM},
+        {EOP, "T", 1, 1, 2, Past_PM},
+        {EOL, "T", 1, 1, 2, Past_PM},
+        {Look_Ahead_Op, "#0 T", 1, 1, 2, Past_PM},
+        {Get_Op, "y", 2, 1, 2, Aligned}},
+       ""},
+      {"line mark then page mark on a disk file, then Skip_Line", Regular, "x\n\fy",
+       {{Get_Op, "x", 1, 1, 2, Aligned},
+        {EOF_Op, "F", 1, 1, 2, Past_PM},
+        {Skip_Line_Op, "", 2, 1, 1, Aligned}},
+       "y"},
+      {"line mark then page mark on a disk file, then Skip_Page", Regular, "x\n\fy",
+       {{Get_Op, "x", 1, 1, 2, Aligned},
+        {EOF_Op, "F", 1, 1, 2, Past_PM},
+        {Skip_Page_Op, "", 2, 1, 1, Aligned}},
+       "y"},
+      {"code 12 from a pipe is an ordinary character", Pipe, "x\n\fy",
+       {{Get_Op, "x", 1, 1, 2, Aligned},
+        {EOF_Op, "F", 1, 1, 2, Past_LM},
+        {EOP, "F", 1, 1, 2, Past_LM},
+        {Get_Op, "#12", 1, 2, 2, Aligned},
+        {EOP, "F", 1, 2, 2, Aligned},
+        {Get_Op, "y", 1, 2, 3, Aligned}},
+       ""},
+      {"End_Of_Page looks past the line mark and leaves the page mark", Regular, "a\n\fb",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {EOP, "T", 1, 1, 2, Past_LM},
+        {Nextc_Op, "#12", 1, 1, 2, Past_LM},
+        {EOF_Op, "F", 1, 1, 2, Past_PM},
+        {Get_Op, "b", 2, 1, 2, Aligned}},
+       ""},
+      {"Get counts a line mark held by End_Of_Page, then the page mark", Regular, "a\n\fb",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {EOP, "T", 1, 1, 2, Past_LM},
+        {Get_Op, "b", 2, 1, 2, Aligned}},
+       ""},
+      {"Skip_Page drops a line mark held by End_Of_Page", Regular, "a\n\fb",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {EOP, "T", 1, 1, 2, Past_LM},
+        {Skip_Page_Op, "", 2, 1, 1, Aligned}},
+       "b"},
+      {"a held line mark followed by a character", Regular, "a\nb\n",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {EOF_Op, "F", 1, 1, 2, Past_LM},
+        {EOP, "F", 1, 1, 2, Past_LM},
+        {Skip_Line_Op, "", 1, 2, 1, Aligned}},
+       "b\n"},
+      {"two line marks are not the end of the input", Regular, "\n\n",
+       {{EOF_Op, "F", 1, 1, 1, Past_LM}, {Get_Op, End + "a-textio:409", 1, 3, 1, Aligned}},
+       ""},
+      {"a page mark with no line mark before it", Regular, "a\fb",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {Look_Ahead_Op, "#0 T", 1, 1, 2, Aligned},
+        {EOL, "F", 1, 1, 2, Aligned},
+        {EOP, "F", 1, 1, 2, Aligned},
+        {EOF_Op, "F", 1, 1, 2, Aligned},
+        {Get_Op, "b", 2, 1, 3, Aligned}},
+       ""},
+      {"the same code 12 from a pipe", Pipe, "a\fb",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {Look_Ahead_Op, "#12 F", 1, 1, 2, Aligned},
+        {EOL, "F", 1, 1, 2, Aligned},
+        {Get_Op, "#12", 1, 1, 3, Aligned}},
+       "b"},
+      {"Get passes a run of line and page marks", Regular, "\n\f\n\fz",
+       {{Get_Op, "z", 3, 1, 2, Aligned}}, ""},
+      {"the end of the input after held marks: Get keeps the counted marks", Regular, "\n\f",
+       {{EOF_Op, "T", 1, 1, 1, Past_PM},
+        {EOP, "T", 1, 1, 1, Past_PM},
+        {Get_Op, End + "a-textio:409", 2, 1, 1, Aligned}},
+       ""},
+      {"a last line without a line mark, disk file", Regular, "ab",
+       {{Skip_Line_Op, "", 2, 1, 1, Aligned}}, ""},
+      {"a last line without a line mark, pipe", Pipe, "ab",
+       {{Skip_Line_Op, "", 1, 2, 1, Aligned}}, ""},
+      {"Skip_Line over more lines than there are", Regular, "a\nb\n",
+       {{Skip_Line_Op, End + "a-textio:1596", 2, 1, 1, Aligned, 3}}, ""},
+      {"Skip_Line with 2 from a held page mark", Regular, "x\n\fy\nz",
+       {{Get_Op, "x", 1, 1, 2, Aligned},
+        {EOF_Op, "F", 1, 1, 2, Past_PM},
+        {Skip_Line_Op, "", 2, 2, 1, Aligned, 2}},
+       "z"},
+      {"Skip_Line with 0 reads nothing", Both, "ab",
+       {{Skip_Line_Op, "CONSTRAINT_ERROR a-textio:1572 explicit raise", 1, 1, 1, Aligned, 0}},
+       "ab"},
+      {"Skip_Page from inside a page, disk file", Regular, "ab\ncd\fef\n",
+       {{Get_Op, "a", 1, 1, 2, Aligned}, {Skip_Page_Op, "", 2, 1, 1, Aligned}}, "ef\n"},
+      {"Skip_Page from a pipe runs to the end of the input", Pipe, "ab\ncd\fef\n",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {Skip_Page_Op, "", 2, 1, 1, Aligned},
+        {Skip_Page_Op, End + "a-textio:1683", 2, 1, 1, Aligned}},
+       ""},
+  };
+  for (const Case& C : Cases)
+    for (Source Kind : {Regular, Pipe}) {
+      if ((C.On & Kind) == 0) continue;
+      for (bool Via_Current : {false, true}) {
+        SCOPED_TRACE(std::string(C.Name) + (Kind == Regular ? " [disk file]" : " [pipe]") +
+                     (Via_Current ? " [current input]" : ""));
+        File_Type& File = Open_On(Kind, C.Bytes);
+        if (Via_Current) Set_Input(File);
+        for (std::size_t K = 0; K < C.Steps.size(); ++K) {
+          const Step& S = C.Steps[K];
+          SCOPED_TRACE("step " + std::to_string(K + 1));
+          EXPECT_EQ(Perform(S.Do, File, S.Spacing, Via_Current), S.Result);
+          EXPECT_EQ(File->Page, S.Page);
+          EXPECT_EQ(File->Line, S.Line);
+          EXPECT_EQ(File->Col, S.Col);
+          EXPECT_EQ(State_Of(File), S.After);
+        }
+        EXPECT_EQ(Rest(File), C.Rest);
+        Close(File);
+      }
+    }
+}
+
+TEST_F(Input, RawPushBackIgnoresTheEndValueAndGivesBackTheLastCharacter) {
+  File_Type& File = Open_On(Pipe, "ab");
+  EXPECT_EQ(EOF_Char(), -1);
+  EXPECT_EQ(Getc(File), 'a');
+  Ungetc(EOF_Char(), File);
+  EXPECT_EQ(Getc(File), 'b');
+  Ungetc('b', File);
+  EXPECT_EQ(Getc(File), 'b');
+  EXPECT_EQ(Getc(File), EOF_Char());
+  Ungetc(EOF_Char(), File);
+  EXPECT_EQ(Getc(File), EOF_Char());
+  EXPECT_EQ(File->Col, 1);
+}
+
+TEST_F(Input, ReadErrorsAreKeptApartFromTheEndOfTheInput) {
+  struct Error_Case {
+    Op Do;
+    std::string Result;
+  };
+  const Error_Case Cases[] = {
+      {Getc_Op, Device + "a-textio:778"},
+      {Nextc_Op, Device + "a-textio:962"},
+      {Get_Op, Device + "a-textio:778"},
+      {Look_Ahead_Op, Device + "a-textio:962"},
+      {EOL, Device + "a-textio:778"},
+      {EOF_Op, Device + "a-textio:778"},
+      {Skip_Line_Op, Device + "a-textio:778"},
+      {Skip_Page_Op, Device + "a-textio:778"},
+      // Not a disk file: End_Of_Page reads nothing, so it sees no error.
+      {EOP, "F"},
+  };
+  for (const Error_Case& C : Cases)
+    for (bool Via_Current : {false, true}) {
+      SCOPED_TRACE("operation " + std::to_string(C.Do) + (Via_Current ? " [current input]" : ""));
+      File_Type& File = Open_Failing();
+      if (Via_Current) Set_Input(File);
+      EXPECT_EQ(Perform(C.Do, File, 1, Via_Current), C.Result);
+      Close(File);
+    }
+}
+
+// The stream delivers its first bytes, then its descriptor starts failing: the marks read before
+// the failure stay counted, and the failure is not taken for the end of the input.
+TEST_F(Input, ReadErrorAfterTheFirstBytes) {
+  File_Type& File = Open_On(Regular, "ab\n");
+  char Item = 0;
+  Get(File, Item);  // fills the stream's buffer with all three bytes
+  EXPECT_EQ(Item, 'a');
+  const int Directory = open(".", O_RDONLY);
+  ASSERT_GE(Directory, 0);
+  ASSERT_GE(dup2(Directory, fileno(File->Stream)), 0);
+  close(Directory);
+
+  Get(File, Item);
+  EXPECT_EQ(Item, 'b');
+  EXPECT_OCCURRENCE(End_Of_File(File), Device_Error, "a-textio:778");
+  EXPECT_EQ(State_Of(File), Past_LM);
+  EXPECT_OCCURRENCE(Get(File, Item), Device_Error, "a-textio:778");
+  EXPECT_EQ(File->Line, 2);
+  EXPECT_EQ(File->Col, 1);
+  EXPECT_EQ(State_Of(File), Aligned);
+}
+
+TEST_F(Input, ChecksRefuseMissingAndOutputChannels) {
+  File_Type& Out = Open_On(Regular, "abc", Out_File);
+  File_Type& Append = Open_On(Regular, "abc", Append_File);
+  struct Handle_Case {
+    const char* Name;
+    File_Type File;
+    Exception_Id Identity;
+    const char* Message;
+  };
+  const Handle_Case Handles[] = {
+      {"no channel", nullptr, Status_Error, "s-fileio:174"},
+      {"standard output", Standard_Output(), Mode_Error, "s-fileio:176"},
+      {"standard error", Standard_Err, Mode_Error, "s-fileio:176"},
+      {"Out_File", Out, Mode_Error, "s-fileio:176"},
+      {"Append_File", Append, Mode_Error, "s-fileio:176"},
+  };
+  char Item;
+  bool Eol;
+  File_Type Before = Current_Input();
+  for (const Handle_Case& H : Handles) {
+    SCOPED_TRACE(H.Name);
+    const File_Type F = H.File;
+    EXPECT_OCCURRENCE(Check_Read_Status(F), H.Identity, H.Message);
+    EXPECT_OCCURRENCE(Get(F, Item), H.Identity, H.Message);
+    EXPECT_OCCURRENCE(Look_Ahead(F, Item, Eol), H.Identity, H.Message);
+    EXPECT_OCCURRENCE(End_Of_Line(F), H.Identity, H.Message);
+    EXPECT_OCCURRENCE(End_Of_Page(F), H.Identity, H.Message);
+    EXPECT_OCCURRENCE(End_Of_File(F), H.Identity, H.Message);
+    EXPECT_OCCURRENCE(Skip_Line(F, 1), H.Identity, H.Message);
+    EXPECT_OCCURRENCE(Skip_Page(F), H.Identity, H.Message);
+    // The line count is checked first.
+    EXPECT_OCCURRENCE(Skip_Line(F, 0), Constraint_Error, "a-textio:1572 explicit raise");
+    EXPECT_OCCURRENCE(Set_Input(F), H.Identity, H.Message);
+    EXPECT_EQ(Current_Input(), Before);
+  }
+  // Nothing was read from the channels refused: a read of the append stream would have failed.
+  for (File_Type F : {Out, Append}) {
+    EXPECT_EQ(F->Col, 1);
+    EXPECT_FALSE(std::ferror(F->Stream));
+  }
+  EXPECT_EQ(std::ftell(Out->Stream), 0);
+}
+
+TEST_F(Input, InoutChannelsAreRead) {
+  File_Type& File = Open_On(Regular, "q", Inout_File);
+  char Item = 0;
+  Set_Input(File);
+  Get(Item);
+  EXPECT_EQ(Item, 'q');
+  EXPECT_TRUE(End_Of_File());
+}
+
+TEST_F(Input, ClosingTheCurrentInputLeavesNone) {
+  File_Type& File = Open_On(Pipe, "abc");
+  Set_Input(File);
+  EXPECT_EQ(Current_Input(), File);
+  EXPECT_EQ(Current_Input_Ref(), &File->Self);
+  Close(File);
+  EXPECT_EQ(Current_Input(), nullptr);
+  EXPECT_EQ(Current_Input_Ref(), nullptr);
+
+  char Item;
+  bool Eol;
+  EXPECT_OCCURRENCE(Get(Item), Status_Error, "s-fileio:174");
+  EXPECT_OCCURRENCE(Look_Ahead(Item, Eol), Status_Error, "s-fileio:174");
+  EXPECT_OCCURRENCE(End_Of_Line(), Status_Error, "s-fileio:174");
+  EXPECT_OCCURRENCE(End_Of_Page(), Status_Error, "s-fileio:174");
+  EXPECT_OCCURRENCE(End_Of_File(), Status_Error, "s-fileio:174");
+  EXPECT_OCCURRENCE(Skip_Line(), Status_Error, "s-fileio:174");
+  EXPECT_OCCURRENCE(Skip_Page(), Status_Error, "s-fileio:174");
+  EXPECT_OCCURRENCE(Skip_Line(0), Constraint_Error, "a-textio:1572 explicit raise");
+}
+
+TEST_F(Input, FormsWithoutAChannelFollowTheCurrentInput) {
+  File_Type& First = Open_On(Regular, "1");
+  File_Type& Second = Open_On(Pipe, "2");
+  char Item = 0;
+  EXPECT_EQ(Current_Input(), Standard_Input());
+  Set_Input(First);
+  Get(Item);
+  EXPECT_EQ(Item, '1');
+  Set_Input(Second);
+  EXPECT_EQ(Current_Input(), Second);
+  Get(Item);
+  EXPECT_EQ(Item, '2');
+  EXPECT_EQ(Second->Col, 2);
+  EXPECT_EQ(First->Col, 2);
+}
+
+TEST_F(Input, StandardInputIsTheStandardChannel) {
+  EXPECT_EQ(Standard_Input(), Standard_In);
+  EXPECT_EQ(Standard_Input()->Name, "*stdin");
+  EXPECT_EQ(Standard_Input()->Mode, In_File);
+  EXPECT_EQ(Standard_Input_Ref(), &Standard_In);
+  EXPECT_EQ(Current_Input(), Standard_In);
+  EXPECT_EQ(*Current_Input_Ref(), Standard_In);
+  // Set_Input changes the current input, never the standard one.
+  File_Type& File = Open_On(Pipe, "");
+  Set_Input(File);
+  EXPECT_EQ(Standard_Input(), *Standard_Input_Ref());
+  EXPECT_NE(Standard_Input(), File);
+  EXPECT_EQ(*Current_Input_Ref(), File);
+}
+
+}  // namespace
+}  // namespace orvane
