@@ -21,12 +21,15 @@ struct Startup_Settings {
   char Locking_Policy = ' ';
   char Queuing_Policy = ' ';
   char Task_Dispatching_Policy = ' ';
+  const char* Priority_Specific_Dispatching = "";
+  const char* Interrupt_States = "";
   bool Unreserve_All_Interrupts = false;
   bool Detect_Blocking = false;
   int Default_Stack_Size = -1;
   bool Zero_Cost_Exceptions = true;
   char Wide_Character_Encoding = 'b';
   bool Exception_Tracebacks = false;
+  const char* Restrictions = "";  // none in force
 };
 [[maybe_unused]] constinit Startup_Settings Settings;
 
