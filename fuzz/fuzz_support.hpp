@@ -1,0 +1,74 @@
+// Shared by the fuzz targets: failing loudly, and text channels over real regular files and pipes
+// that hold the fuzz bytes.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "runtime/exceptions.hpp"
+#include "textio/channel.hpp"
+
+// A broken expectation ends the run with a message; libFuzzer keeps the input that did it.
+#define FUZZ_CHECK(Condition)                                                                    \
+  do {                                                                                           \
+    if (!(Condition)) ::orvane::fuzzing::Fail(__FILE__, __LINE__, #Condition);                   \
+  } while (false)
+
+namespace orvane::fuzzing {
+
+[[noreturn]] inline void Fail(const char* File, int Line, const char* What) {
+  std::fprintf(stderr, "%s:%d: expectation failed: %s\n", File, Line, What);
+  std::abort();
+}
+
+// An operation's outcome as text: what it gave, or the identity and message it raised.
+inline std::string Raised(const Exception_Occurrence& X) {
+  return "raised " + std::string(Exception_Name(X)) + " : " + std::string(Exception_Message(X));
+}
+inline std::string Raised(Exception_Id Id, const char* Message) {
+  return "raised " + std::string(Exception_Name(Id)) + " : " + Message;
+}
+
+// A platform stream reading exactly Bytes: an unnamed regular file, or a pipe whose writer has
+// written them all and gone.
+inline std::FILE* Stream_Holding(std::span<const std::uint8_t> Bytes, bool Regular) {
+  if (Regular) {
+    std::FILE* Stream = std::tmpfile();
+    FUZZ_CHECK(Stream != nullptr);
+    FUZZ_CHECK(std::fwrite(Bytes.data(), 1, Bytes.size(), Stream) == Bytes.size());
+    std::rewind(Stream);
+    return Stream;
+  }
+  int Ends[2];
+  FUZZ_CHECK(pipe(Ends) == 0);
+  // A pipe holds 64 KiB before a writer blocks; the targets cut their inputs well below that.
+  FUZZ_CHECK(Bytes.size() < 65536);
+  FUZZ_CHECK(write(Ends[1], Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size()));
+  close(Ends[1]);
+  std::FILE* Stream = fdopen(Ends[0], "r");
+  FUZZ_CHECK(Stream != nullptr);
+  return Stream;
+}
+
+// An input channel open on such a stream for the lifetime of the object.
+class Input_Channel {
+ public:
+  Input_Channel(std::span<const std::uint8_t> Bytes, bool Regular) {
+    Open(File, In_File, Stream_Holding(Bytes, Regular), Regular ? "fuzz-file" : "fuzz-pipe");
+    FUZZ_CHECK(File->Is_Regular_File == Regular);
+  }
+  ~Input_Channel() {
+    if (File != nullptr) Close(File);
+  }
+  Input_Channel(const Input_Channel&) = delete;
+  Input_Channel& operator=(const Input_Channel&) = delete;
+
+  File_Type File = nullptr;
+};
+
+}  // namespace orvane::fuzzing
