@@ -107,9 +107,9 @@ void Text_AFCB::AFCB_Close() {
 
 void Text_AFCB::AFCB_Free() { delete this; }
 
-void Check_Write_Status(File_Type File) {
+void detail::Write_Status_Failed(File_Type File) {
   if (File == nullptr) Raise_Exception(Status_Error, "s-fileio:187");
-  if (File->Mode == In_File) Raise_Exception(Mode_Error, "s-fileio:189");
+  Raise_Exception(Mode_Error, "s-fileio:189");
 }
 
 void Check_File_Open(File_Type File) {

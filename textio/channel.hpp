@@ -99,8 +99,16 @@ extern File_Type Current_Err;
 // Head of the doubly linked list of open channels.
 extern AFCB* Open_Files;
 
-// Null handle: Status_Error "s-fileio:187"; In_File: Mode_Error "s-fileio:189".
-void Check_Write_Status(File_Type File);
+namespace detail {
+[[noreturn]] void Write_Status_Failed(File_Type File);
+}  // namespace detail
+
+// Null handle: Status_Error "s-fileio:187"; In_File: Mode_Error "s-fileio:189". Inline, as every
+// character written makes it.
+inline void Check_Write_Status(File_Type File) {
+  if (File == nullptr || File->Mode == In_File) detail::Write_Status_Failed(File);
+}
+
 // Null handle: Status_Error "s-fileio:163".
 void Check_File_Open(File_Type File);
 // The channel's mode; null handle: Status_Error "s-fileio:664".

@@ -31,13 +31,14 @@ bool Write_Descriptor(std::FILE* Stream, const void* Buf, std::size_t Length) {
   return true;
 }
 
-// False when the character was not written.
+// False when the character was not written. The stdio calls are the unlocked ones: the system
+// runs on one thread and takes no lock, and a buffered character then costs a few instructions.
 bool Write_Char(AFCB* File, int Ch) {
   if (File->Is_Unbuffered) {
     const unsigned char Byte = static_cast<unsigned char>(Ch);
     return Write_Descriptor(File->Stream, &Byte, 1);
   }
-  return std::fputc(Ch, File->Stream) != EOF;
+  return putc_unlocked(Ch, File->Stream) != EOF;
 }
 
 void Put_Char(File_Type File, char Item, const char* Failure) {
@@ -57,7 +58,7 @@ void Putc(int Ch, File_Type File) {
 
 void Write_Buf(AFCB* File, const void* Buf, std::size_t Length) {
   const bool Written = File->Is_Unbuffered ? Write_Descriptor(File->Stream, Buf, Length)
-                                           : std::fwrite(Buf, Length, 1, File->Stream) == 1;
+                                           : fwrite_unlocked(Buf, Length, 1, File->Stream) == 1;
   if (!Written && Length != 0) Raise_Exception(Device_Error, "s-fileio:1083");
 }
 
