@@ -2,6 +2,7 @@
 
 #include "textio/images.hpp"
 #include "textio/output.hpp"
+#include "textio/values.hpp"
 
 namespace orvane {
 
@@ -15,13 +16,22 @@ std::string_view Cars_Image(Cars Item) {
   return Image_Enumeration_8(static_cast<int>(Item), Cars_Names, Cars_Starts);
 }
 
+// The last position of each type goes with its tables: Mango is 6, Y740 is 5.
+Fruit Fruit_Value(std::string_view Text) {
+  return static_cast<Fruit>(Value_Enumeration_8(Fruit_Names, Fruit_Starts, 6, Text));
+}
+
+Cars Cars_Value(std::string_view Text) {
+  return static_cast<Cars>(Value_Enumeration_8(Cars_Names, Cars_Starts, 5, Text));
+}
+
 }  // namespace
 
-constinit Enumeration_IO<Fruit> Fruit_IO(7, Fruit_Image, nullptr, "a-tienio:59 instantiated at orvane:24",
+constinit Enumeration_IO<Fruit> Fruit_IO(7, Fruit_Image, Fruit_Value, "a-tienio:59 instantiated at orvane:24",
                                          "a-tienio:86 instantiated at orvane:24");
-constinit Enumeration_IO<Cars> Car_IO(5, Cars_Image, nullptr, "a-tienio:59 instantiated at orvane:25",
+constinit Enumeration_IO<Cars> Car_IO(5, Cars_Image, Cars_Value, "a-tienio:59 instantiated at orvane:25",
                                       "a-tienio:86 instantiated at orvane:25");
-constinit Enumeration_IO<bool> Boolean_IO(5, Image_Boolean, nullptr, "a-tienio:59 instantiated at orvane:26",
+constinit Enumeration_IO<bool> Boolean_IO(5, Image_Boolean, Value_Boolean, "a-tienio:59 instantiated at orvane:26",
                                           "a-tienio:86 instantiated at orvane:26");
 
 void Orvane() {

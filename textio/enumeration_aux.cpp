@@ -7,6 +7,7 @@
 #include "runtime/exceptions.hpp"
 #include "textio/characters.hpp"
 #include "textio/generic_aux.hpp"
+#include "textio/input.hpp"
 #include "textio/output.hpp"
 
 namespace orvane::Enumeration_Aux {
@@ -18,6 +19,11 @@ bool Maps_To_Lower(std::string_view Image, Type_Set Set) {
 }
 
 char Lower(char C) { return static_cast<char>(Lower_Case_Map[static_cast<unsigned char>(C)]); }
+
+constexpr int Quote = '\'';
+constexpr int Underscore = '_';
+
+int Code(char C) { return static_cast<unsigned char>(C); }
 
 }  // namespace
 
@@ -49,6 +55,74 @@ void Puts(std::span<char> To, std::string_view Image, Type_Set Set) {
   else
     std::copy(Image.begin(), Image.end(), To.begin());
   std::fill(To.begin() + static_cast<std::ptrdiff_t>(Image.size()), To.end(), ' ');
+}
+
+int Get_Enum_Lit(File_Type File, std::span<char> Buf) {
+  using Generic_Aux::Store_Char;
+  int Buflen = 0;
+
+  Generic_Aux::Load_Skip(File);
+  int Ch = Getc(File);  // the character Load_Skip left, so never the end of the input
+
+  if (Ch == Quote) {
+    // At most one character is ever pushed back, so an unclosed literal is left as far as it got.
+    Buflen = Store_Char(File, Ch, Buf, Buflen);
+    Ch = Getc(File);
+    if (!Is_Graphic(Ch)) {
+      orvane::Ungetc(Ch, File);
+      return Buflen;
+    }
+    Buflen = Store_Char(File, Ch, Buf, Buflen);
+    Ch = Getc(File);
+    if (Ch == Quote) return Store_Char(File, Ch, Buf, Buflen);
+    orvane::Ungetc(Ch, File);
+    return Buflen;
+  }
+
+  if (Is_Letter(Ch)) {
+    for (;;) {
+      Buflen = Store_Char(File, Upper_Case_Map[static_cast<unsigned char>(Ch)], Buf, Buflen);
+      Ch = Getc(File);
+      if (Is_Letter(Ch) || Is_Digit(Ch)) continue;
+      // Of two underscores in a row the second is left to the caller.
+      if (Ch == Underscore && !(Buflen > 0 && Buf[static_cast<std::size_t>(Buflen) - 1] == '_')) continue;
+      break;
+    }
+  }
+
+  orvane::Ungetc(Ch, File);  // nothing for the end of the input
+  return Buflen;
+}
+
+void Scan_Enum_Lit(std::string_view From, std::size_t& Start, std::size_t& Stop) {
+  const std::size_t First = Generic_Aux::String_Skip(From);
+  const std::size_t Last_Index = From.size() - 1;  // From holds a non-blank, so it is not empty
+
+  if (Code(From[First]) == Quote) {
+    if (First == Last_Index) Raise_Exception(Data_Error, "a-tienau:210");
+    std::size_t Last = First + 1;
+    if (Is_Graphic(Code(From[Last]))) {
+      if (Last == Last_Index) Raise_Exception(Data_Error, "a-tienau:219");
+      ++Last;
+      if (Code(From[Last]) == Quote) {
+        Start = First;
+        Stop = Last;
+        return;
+      }
+    }
+    Raise_Exception(Data_Error, "a-tienau:229");
+  }
+
+  if (!Is_Letter(Code(From[First]))) Raise_Exception(Data_Error, "a-tienau:239");
+  std::size_t Last = First;
+  while (Last < Last_Index) {
+    const int Next = Code(From[Last + 1]);
+    const bool Takes = Is_Letter(Next) || Is_Digit(Next) || (Next == Underscore && From[Last] != '_');
+    if (!Takes) break;
+    ++Last;
+  }
+  Start = First;
+  Stop = Last;
 }
 
 }  // namespace Enumeration_Aux

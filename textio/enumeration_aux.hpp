@@ -1,13 +1,13 @@
 // Type-independent halves of enumeration text I/O.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
 #include "textio/channel.hpp"
 
 namespace orvane::Enumeration_Aux {
-
 
 // Writes Image, lower-cased when Set is Lower_Case and it is not a quoted-character literal, then
 // blanks up to Width. The image is never cut and never preceded by blanks.
@@ -16,5 +16,20 @@ void Put(File_Type File, std::string_view Image, Field Width, Type_Set Set);
 // Fills To with Image (cased as above) and blanks. An image longer than To: Layout_Error
 // "a-tienau:165", To unchanged.
 void Puts(std::span<char> To, std::string_view Image, Type_Set Set);
+
+// Reads the text of one literal from File into Buf and returns how many positions of Buf it
+// fills, 0 when the first character after the blanks and marks begins no literal. An identifier
+// (letters, digits, single underscores) is stored upper-cased and read to its end whatever Buf's
+// size (see Generic_Aux::Store_Char); a character literal is stored as read, one to three
+// characters. The character that ends the literal stays next to read, except the closing quote of
+// a complete character literal. Raises what Load_Skip and the channel's reads raise, nothing else.
+int Get_Enum_Lit(File_Type File, std::span<char> Buf);
+
+// Finds the literal in From after its leading blanks: Start and Stop receive the indices in From
+// of its first and last character. Nothing is copied or upper-cased. Errors: End_Error
+// "a-tigeau:452" for a blank or empty From; Data_Error "a-tienau:210" (a quote ends From),
+// "a-tienau:219" (a quote and a graphic character end From), "a-tienau:229" (any other unclosed
+// character literal), "a-tienau:239" (no quote and no letter first).
+void Scan_Enum_Lit(std::string_view From, std::size_t& Start, std::size_t& Stop);
 
 }  // namespace Enumeration_Aux

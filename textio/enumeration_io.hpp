@@ -2,14 +2,23 @@
 // case, and reading one back.
 #pragma once
 
+#include <array>
+#include <climits>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
+#include "runtime/exceptions.hpp"
 #include "textio/channel.hpp"
 #include "textio/enumeration_aux.hpp"
 #include "textio/output.hpp"
 
 namespace orvane {
+
+using Positive = int;  // 1 .. INT_MAX: a string index
+
+// The longest literal an instance can read: every image of a table with 8-bit starts fits.
+inline constexpr int Max_Literal_Width = 255;
 
 // One instance per enumeration type. Default_Width and Default_Setting supply Width and Set when a
 // call leaves them out, with the values they hold at the moment of the call.
@@ -17,14 +26,20 @@ template <class Enum>
 class Enumeration_IO {
  public:
   using Image_Function = std::string_view (*)(Enum Item);
+  // The value named by a literal's text (any letter case, blanks around it); Constraint_Error
+  // when the text names none.
   using Value_Function = Enum (*)(std::string_view Text);
 
-  // Width: the length of the longest image. The two messages are the instance's own Data_Error
-  // texts, for reading from a channel and from a string.
+  // Width: the length of the longest image, 1 .. Max_Literal_Width; another width is rejected at
+  // compile time for a constinit instance, and with Constraint_Error "a-tienio range check failed"
+  // otherwise. Value may be null for an instance that only writes. The two messages are the
+  // instance's own Data_Error texts, for reading from a channel and from a string.
   constexpr Enumeration_IO(int Width, Image_Function Image, Value_Function Value,
                            const char* Channel_Message, const char* String_Message)
       : Width(Width), Image(Image), Value(Value), Channel_Message(Channel_Message),
-        String_Message(String_Message) {}
+        String_Message(String_Message) {
+    if (Width < 1 || Width > Max_Literal_Width) Rcheck_12("a-tienio", 0);
+  }
 
   Field Default_Width = 0;
   Type_Set Default_Setting = Upper_Case;
@@ -43,7 +58,49 @@ class Enumeration_IO {
   void Put(std::span<char> To, Enum Item, Type_Set Set) const { Enumeration_Aux::Puts(To, Image(Item), Set); }
   void Put(std::span<char> To, Enum Item) const { Put(To, Item, Default_Setting); }
 
+  // Reads one literal from File (or the current input) after blanks, line marks and page marks.
+  // A literal longer than Width is read whole and judged by its first Width - 1 characters and its
+  // last. Not a literal of the type: Data_Error with the instance's channel message; the errors of
+  // reading (Status_Error, Mode_Error, End_Error, Device_Error) pass unchanged. Item is set only
+  // on success.
+  void Get(File_Type File, Enum& Item) const {
+    std::array<char, Max_Literal_Width> Buf;
+    try {
+      const int Buflen = Enumeration_Aux::Get_Enum_Lit(File, std::span(Buf.data(), static_cast<std::size_t>(Width)));
+      Item = Convert(std::string_view(Buf.data(), static_cast<std::size_t>(Buflen)));
+    } catch (const Exception_Occurrence& X) {
+      if (X.Id == Constraint_Error) Raise_Exception(Data_Error, Channel_Message);
+      throw;
+    }
+  }
+  void Get(Enum& Item) const { Get(Current_In, Item); }
+
+  // Reads one literal from From, whose first character has the index First in the caller's index
+  // space (1 by default, as for a string of its own); Last receives the index, in that space, of
+  // the literal's last character. Nothing is shortened. Not a literal of the type: Data_Error with
+  // the instance's string message; the End_Error and Data_Error of Enumeration_Aux::Scan_Enum_Lit
+  // pass unchanged. An index space that does not fit Positive: Constraint_Error "a-tienio range
+  // check failed". Item and Last are set only on success; From is never changed.
+  void Get(std::string_view From, Enum& Item, Positive& Last, Positive First = 1) const {
+    if (First < 1 || From.size() > static_cast<std::size_t>(INT_MAX - First) + 1) Rcheck_12("a-tienio", 0);
+    try {
+      std::size_t Start, Stop;
+      Enumeration_Aux::Scan_Enum_Lit(From, Start, Stop);
+      Item = Convert(From.substr(Start, Stop - Start + 1));
+      Last = First + static_cast<Positive>(Stop);
+    } catch (const Exception_Occurrence& X) {
+      if (X.Id == Constraint_Error) Raise_Exception(Data_Error, String_Message);
+      throw;
+    }
+  }
+
  private:
+  Enum Convert(std::string_view Text) const {
+    // An instance made without a conversion cannot read; a call would otherwise jump to null.
+    if (Value == nullptr) Rcheck_18("a-tienio", 0);
+    return Value(Text);
+  }
+
   int Width;
   Image_Function Image;
   Value_Function Value;

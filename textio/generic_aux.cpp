@@ -1,6 +1,9 @@
 #include "textio/generic_aux.hpp"
 
+#include <cstdio>
+
 #include "runtime/exceptions.hpp"
+#include "textio/input.hpp"
 #include "textio/output.hpp"
 
 namespace orvane::Generic_Aux {
@@ -17,6 +20,36 @@ void Check_On_One_Line(File_Type File, int Length) {
 void Put_Item(File_Type File, std::string_view Text) {
   Check_On_One_Line(File, static_cast<int>(Text.size()));
   Put(File, Text);
+}
+
+void Load_Skip(File_Type File) {
+  Check_Read_Status(File);
+  char C;
+  do {
+    orvane::Get(File, C);  // passes the marks and counts them
+  } while (C == ' ' || C == '\t');
+  Generic_Aux::Ungetc(static_cast<unsigned char>(C), File);
+  // Get counted C, which is not taken yet; Store_Char counts it when the literal takes it.
+  File->Col -= 1;
+}
+
+int Store_Char(File_Type File, int Ch, std::span<char> Buf, int Ptr) {
+  File->Col += 1;
+  if (Buf.empty()) return Ptr;
+  if (static_cast<std::size_t>(Ptr) < Buf.size()) ++Ptr;
+  Buf[static_cast<std::size_t>(Ptr) - 1] = static_cast<char>(Ch);
+  return Ptr;
+}
+
+std::size_t String_Skip(std::string_view Str) {
+  for (std::size_t K = 0; K < Str.size(); ++K)
+    if (Str[K] != ' ' && Str[K] != '\t') return K;
+  Raise_Exception(End_Error, "a-tigeau:452");
+}
+
+void Ungetc(int Ch, File_Type File) {
+  if (Ch == EOF_Char()) return;
+  if (std::ungetc(Ch, File->Stream) == EOF) Raise_Exception(Device_Error, "a-tigeau:471");
 }
 
 }  // namespace Generic_Aux

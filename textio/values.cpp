@@ -1,0 +1,82 @@
+#include "textio/values.hpp"
+
+#include "runtime/exceptions.hpp"
+#include "textio/characters.hpp"
+
+namespace orvane {
+
+namespace {
+
+// The bounds Normalize_String would give, found without copying or changing Text.
+std::string_view Trimmed(std::string_view Text) {
+  std::size_t First = 0;
+  while (First < Text.size() && Text[First] == ' ') ++First;
+  if (First == Text.size()) Rcheck_04("s-valuti", 59);
+  std::size_t Last = Text.size() - 1;
+  while (Text[Last] == ' ') --Last;  // stops at First at the latest
+  return Text.substr(First, Last - First + 1);
+}
+
+// Whether Literal, once upper-cased as Normalize_String would do it, is Name byte for byte.
+// Comparing through To_Upper stands in for the upper-cased copy, so the caller's text is never
+// copied, and no heap is needed however long it is.
+bool Normalized_Equals(std::string_view Literal, std::string_view Name) {
+  if (Literal.size() != Name.size()) return false;
+  const bool Fold = Literal.front() != '\'';
+  for (std::size_t K = 0; K < Literal.size(); ++K)
+    if ((Fold ? To_Upper(Literal[K]) : Literal[K]) != Name[K]) return false;
+  return true;
+}
+
+template <class Entry>
+int Value_Enumeration(std::string_view Names, std::span<const Entry> Starts, int Num, std::string_view Text,
+                      int No_Match_Line) {
+  const std::string_view Literal = Trimmed(Text);
+  if (Num < 0 || static_cast<std::size_t>(Num) + 1 >= Starts.size()) Rcheck_06("s-valenu", 0);
+  for (int J = 0; J <= Num; ++J) {
+    const long long First = Starts[J];
+    const long long Next = Starts[J + 1];
+    if (Next <= First) continue;  // an empty image names nothing
+    if (First < 1 || Next - 1 > static_cast<long long>(Names.size())) Rcheck_06("s-valenu", 0);
+    const auto Name = Names.substr(static_cast<std::size_t>(First - 1), static_cast<std::size_t>(Next - First));
+    if (Normalized_Equals(Literal, Name)) return J;
+  }
+  Rcheck_04("s-valenu", No_Match_Line);
+}
+
+}  // namespace
+
+void Normalize_String(std::span<char> S, std::size_t& First, std::size_t& Last) {
+  const std::string_view Text(S.data(), S.size());
+  const std::string_view Literal = Trimmed(Text);
+  const std::size_t F = static_cast<std::size_t>(Literal.data() - Text.data());
+  const std::size_t L = F + Literal.size() - 1;
+  if (S[F] != '\'')
+    for (std::size_t K = F; K <= L; ++K) S[K] = To_Upper(S[K]);
+  First = F;
+  Last = L;
+}
+
+int Value_Enumeration_8(std::string_view Names, std::span<const std::uint8_t> Starts, int Num,
+                        std::string_view Text) {
+  return Value_Enumeration(Names, Starts, Num, Text, 75);
+}
+
+int Value_Enumeration_16(std::string_view Names, std::span<const std::uint16_t> Starts, int Num,
+                         std::string_view Text) {
+  return Value_Enumeration(Names, Starts, Num, Text, 114);
+}
+
+int Value_Enumeration_32(std::string_view Names, std::span<const std::int32_t> Starts, int Num,
+                         std::string_view Text) {
+  return Value_Enumeration(Names, Starts, Num, Text, 153);
+}
+
+bool Value_Boolean(std::string_view Text) {
+  const std::string_view Literal = Trimmed(Text);
+  if (Normalized_Equals(Literal, "TRUE")) return true;
+  if (Normalized_Equals(Literal, "FALSE")) return false;
+  Rcheck_04("s-valboo", 57);
+}
+
+}  // namespace orvane
