@@ -38,6 +38,9 @@ bool Is_Regular(std::FILE* Stream) {
 }
 
 void Unchain(AFCB* File) {
+  // A standard record outlives its close, so it can be closed again; unlinked already, it must not
+  // take the head of the list with it.
+  if (File->Prev == nullptr && Open_Files != File) return;
   if (File->Prev != nullptr)
     File->Prev->Next = File->Next;
   else
