@@ -1,0 +1,665 @@
+// Writing to text channels on real files and real standard streams: counting, line and page
+// lengths, closing, the checks, the failures and what survives them, the current channels.
+#include "textio/output.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/child.hpp"
+#include "support/occurrence.hpp"
+
+namespace {
+
+using namespace orvane;
+using orvane::testing::Run_In_Child;
+using orvane::testing::Run_Options;
+using orvane::testing::Stream_Setup;
+
+std::string Read(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::ostringstream Bytes;
+  Bytes << In.rdbuf();
+  return Bytes.str();
+}
+
+bool Is_On_Open_Files(const AFCB* File) {
+  for (const AFCB* F = Open_Files; F != nullptr; F = F->Next)
+    if (F == File) return true;
+  return false;
+}
+
+// Runs Operation while regular files cannot grow past Limit bytes: a write that would go past it
+// fails (EFBIG), after writing what still fits.
+template <class Operation>
+void With_File_Size_Limit(rlim_t Limit, Operation Run) {
+  rlimit Old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Old), 0);
+  const auto Old_Handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit Limited = Old;
+  Limited.rlim_cur = Limit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Limited), 0);
+  Run();
+  setrlimit(RLIMIT_FSIZE, &Old);
+  signal(SIGXFSZ, Old_Handler);
+}
+
+class Channel_Test : public ::testing::Test {
+ protected:
+  void SetUp() override { Initialize_Text_IO(); }
+
+  void TearDown() override {
+    // Whatever a failed test left open goes, then the standard channels start afresh.
+    while (Open_Files != nullptr) {
+      AFCB* Head = Open_Files;
+      File_Type Handle = static_cast<Text_AFCB*>(Head);
+      Handle->Mode = In_File;  // nothing more is written on the way out
+      try {
+        Close(Handle);
+      } catch (const Exception_Occurrence&) {
+      }
+      if (Open_Files == Head) break;
+    }
+    Initialize_Text_IO();
+    for (const std::string& Path : Paths) unlink(Path.c_str());
+  }
+
+  std::string New_Path(const std::string& Content = "") {
+    std::string Path = ::testing::TempDir() + "orvane_output_XXXXXX";
+    const int Fd = mkstemp(Path.data());
+    EXPECT_GE(Fd, 0);
+    EXPECT_EQ(write(Fd, Content.data(), Content.size()), static_cast<ssize_t>(Content.size()));
+    close(Fd);
+    Paths.push_back(Path);
+    return Path;
+  }
+
+  // A channel on an open platform stream.
+  static File_Type Open_On(std::FILE* Stream, File_Mode Mode = Out_File, bool Unbuffered = false) {
+    EXPECT_NE(Stream, nullptr);
+    if (Stream == nullptr) throw std::runtime_error("fopen failed");
+    File_Type File = nullptr;
+    Open(File, Mode, Stream);
+    if (Unbuffered) Make_Unbuffered(File);
+    return File;
+  }
+  File_Type Open_Out(const std::string& Path, File_Mode Mode = Out_File, const char* How = "w") {
+    return Open_On(std::fopen(Path.c_str(), How), Mode);
+  }
+  // A stream whose descriptor has been closed under it: every write fails, and so does its close.
+  File_Type Open_On_Closed_Descriptor(bool Unbuffered) {
+    File_Type File = Open_On(std::fopen(New_Path().c_str(), "w"), Append_File, Unbuffered);
+    close(fileno(File->Stream));
+    return File;
+  }
+
+  std::vector<std::string> Paths;
+};
+
+// Position after each step: the operations act on F; the bytes are read after a Flush.
+struct Position_Case {
+  const char* Name;
+  std::function<void(File_Type)> Steps;
+  std::string Bytes;
+  Count Page, Line, Col;
+};
+
+TEST_F(Channel_Test, WritingMovesThePosition) {
+  const Position_Case Cases[] = {
+      {"characters and strings", [](File_Type F) { Put(F, 'a'); Put(F, "bcd"); }, "abcd", 1, 1, 5},
+      {"empty string", [](File_Type F) { Put(F, "ab"); Put(F, ""); }, "ab", 1, 1, 3},
+      {"marks inside a string are only columns", [](File_Type F) { Put(F, "x\ny\f"); Put(F, '\n'); },
+       "x\ny\f\n", 1, 1, 6},
+      {"New_Line", [](File_Type F) { New_Line(F); }, "\n", 1, 2, 1},
+      {"New_Line 3 after text", [](File_Type F) { Put(F, "ab"); New_Line(F, 3); }, "ab\n\n\n", 1, 4, 1},
+      {"page length 2, three line marks", [](File_Type F) { Set_Page_Length(F, 2); New_Line(F, 3); },
+       "\n\n\f\n", 2, 2, 1},
+      {"page length 1", [](File_Type F) { Set_Page_Length(F, 1); New_Line(F, 2); }, "\n\f\n\f", 3, 1, 1},
+      {"New_Page on the first line", [](File_Type F) { New_Page(F); }, "\n\f", 2, 1, 1},
+      {"New_Page on an empty third line", [](File_Type F) { New_Line(F, 2); New_Page(F); }, "\n\n\f", 2, 1, 1},
+      {"New_Page in column 5", [](File_Type F) { Put(F, "abcd"); New_Page(F); }, "abcd\n\f", 2, 1, 1},
+      {"string broken at the line length", [](File_Type F) { Set_Line_Length(F, 10); Put(F, "1234567"); Put(F, "ABCDE"); },
+       "1234567ABC\nDE", 1, 2, 3},
+      {"a full line breaks at the next character",
+       [](File_Type F) { Set_Line_Length(F, 3); Put(F, "abc"); }, "abc", 1, 1, 4},
+      {"then breaks", [](File_Type F) { Set_Line_Length(F, 3); Put(F, "abc"); Put(F, 'd'); }, "abc\nd", 1, 2, 2},
+      {"line length below the column waits for the next character",
+       [](File_Type F) { Put(F, "abcdef"); Set_Line_Length(F, 3); }, "abcdef", 1, 1, 7},
+      {"and then breaks", [](File_Type F) { Put(F, "abcdef"); Set_Line_Length(F, 3); Put(F, 'x'); }, "abcdef\nx", 1, 2, 2},
+      {"page length below the line waits for the next line mark",
+       [](File_Type F) { New_Line(F, 3); Set_Page_Length(F, 2); New_Line(F); }, "\n\n\n\n\f", 2, 1, 1},
+      {"bounded lines and pages", [](File_Type F) { Set_Line_Length(F, 2); Set_Page_Length(F, 2); Put(F, "abcde"); },
+       "ab\ncd\n\fe", 2, 1, 2},
+      {"Set_Col forward", [](File_Type F) { Put(F, "ab"); Set_Col(F, 6); }, "ab   ", 1, 1, 6},
+      {"Set_Col to the column", [](File_Type F) { Put(F, "ab"); Set_Col(F, 3); }, "ab", 1, 1, 3},
+      {"Set_Col backwards", [](File_Type F) { Put(F, "abcd"); Set_Col(F, 2); }, "abcd\n ", 1, 2, 2},
+      {"Set_Col to the line length", [](File_Type F) { Set_Line_Length(F, 4); Put(F, "ab"); Set_Col(F, 4); },
+       "ab ", 1, 1, 4},
+      {"Set_Line forward", [](File_Type F) { Put(F, "a"); Set_Line(F, 3); }, "a\n\n", 1, 3, 1},
+      {"Set_Line to the line", [](File_Type F) { Put(F, "a"); Set_Line(F, 1); }, "a", 1, 1, 2},
+      {"Set_Line backwards", [](File_Type F) { New_Line(F, 2); Set_Line(F, 2); }, "\n\n\f\n", 2, 2, 1},
+      {"Set_Line on the line, past the page length",
+       [](File_Type F) { New_Line(F, 5); Set_Page_Length(F, 2); Set_Line(F, 6); }, "\n\n\n\n\n", 1, 6, 1},
+  };
+  for (const Position_Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Path = New_Path();
+    File_Type F = Open_Out(Path);
+    C.Steps(F);
+    Flush(F);
+    EXPECT_EQ(Read(Path), C.Bytes);
+    EXPECT_EQ(Page(F), C.Page);
+    EXPECT_EQ(Line(F), C.Line);
+    EXPECT_EQ(Col(F), C.Col);
+    F->Mode = Append_File;  // closes without an empty line of its own
+    Close(F);
+  }
+}
+
+TEST_F(Channel_Test, FormsWithoutAChannelUseTheCurrentOutput) {
+  const std::string Path = New_Path();
+  File_Type F = Open_Out(Path);
+  Set_Output(F);
+  Put('a');
+  Put("bc");
+  Set_Line_Length(5);
+  Set_Page_Length(3);
+  EXPECT_EQ(Line_Length(), 5);
+  EXPECT_EQ(Page_Length(), 3);
+  Set_Col(5);
+  New_Line(2);
+  Set_Line(3);
+  Put("xyz");
+  New_Page();
+  EXPECT_EQ(Page(), 2);
+  EXPECT_EQ(Line(), 1);
+  EXPECT_EQ(Col(), 1);
+  Flush();
+  EXPECT_EQ(Read(Path), "abc \n\nxyz\n\f");
+  EXPECT_EQ(Col(Standard_Output()), 1);  // nothing went to standard output
+}
+
+TEST_F(Channel_Test, ArgumentTestsComeBeforeTheChannelChecks) {
+  const std::string Path = New_Path();
+  File_Type F = Open_Out(Path);
+  Set_Line_Length(F, 10);
+  Set_Page_Length(F, 4);
+  Put(F, "ab");
+  struct Case {
+    const char* Name;
+    std::function<void(File_Type)> Call;
+    Exception_Id Id;
+    const char* Message;
+  };
+  const Case Cases[] = {
+      {"New_Line 0", [](File_Type X) { New_Line(X, 0); }, Constraint_Error, "a-textio:901 explicit raise"},
+      {"New_Line -3", [](File_Type X) { New_Line(X, -3); }, Constraint_Error, "a-textio:901 explicit raise"},
+      {"Set_Col 0", [](File_Type X) { Set_Col(X, 0); }, Constraint_Error, "a-textio:1339 explicit raise"},
+      {"Set_Line 0", [](File_Type X) { Set_Line(X, 0); }, Constraint_Error, "a-textio:1466 explicit raise"},
+      {"Set_Line_Length -1", [](File_Type X) { Set_Line_Length(X, -1); }, Constraint_Error,
+       "a-textio:1511 explicit raise"},
+      {"Set_Page_Length -1", [](File_Type X) { Set_Page_Length(X, -1); }, Constraint_Error,
+       "a-textio:1544 explicit raise"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EXPECT_OCCURRENCE(C.Call(F), C.Id, C.Message);
+    EXPECT_OCCURRENCE(C.Call(nullptr), C.Id, C.Message);
+    EXPECT_OCCURRENCE(C.Call(Standard_In), C.Id, C.Message);
+  }
+  // Beyond a bounded line or page.
+  EXPECT_OCCURRENCE(Set_Col(F, 11), Layout_Error, "a-textio:1352");
+  EXPECT_OCCURRENCE(Set_Line(F, 5), Layout_Error, "a-textio:1477");
+  // Nothing changed and nothing was written.
+  EXPECT_EQ(Line_Length(F), 10);
+  EXPECT_EQ(Page_Length(F), 4);
+  EXPECT_EQ(Col(F), 3);
+  EXPECT_EQ(Line(F), 1);
+  Flush(F);
+  EXPECT_EQ(Read(Path), "ab");
+}
+
+TEST_F(Channel_Test, WriteAndOpenChecks) {
+  const std::string Path = New_Path("input");
+  File_Type Input = Open_Out(Path, In_File, "r");
+  struct Case {
+    const char* Name;
+    std::function<void(File_Type)> Call;
+    bool Writes;  // the write check; otherwise the open check
+  };
+  const Case Cases[] = {
+      {"Put character", [](File_Type X) { Put(X, 'c'); }, true},
+      {"Put string", [](File_Type X) { Put(X, "text"); }, true},
+      {"Put empty string", [](File_Type X) { Put(X, ""); }, true},
+      {"New_Line", [](File_Type X) { New_Line(X, 1); }, true},
+      {"New_Page", [](File_Type X) { New_Page(X); }, true},
+      {"Line_Length", [](File_Type X) { (void)Line_Length(X); }, true},
+      {"Page_Length", [](File_Type X) { (void)Page_Length(X); }, true},
+      {"Set_Line_Length", [](File_Type X) { Set_Line_Length(X, 0); }, true},
+      {"Set_Page_Length", [](File_Type X) { Set_Page_Length(X, 0); }, true},
+      {"Set_Output", [](File_Type X) { Set_Output(X); }, true},
+      {"Set_Error", [](File_Type X) { Set_Error(X); }, true},
+      {"Flush", [](File_Type X) { Flush(X); }, true},
+      {"Col", [](File_Type X) { (void)Col(X); }, false},
+      {"Line", [](File_Type X) { (void)Line(X); }, false},
+      {"Page", [](File_Type X) { (void)Page(X); }, false},
+      {"Set_Col", [](File_Type X) { Set_Col(X, 1); }, false},
+      {"Set_Line", [](File_Type X) { Set_Line(X, 1); }, false},
+      {"Terminate_Line", [](File_Type X) { Terminate_Line(X); }, false},
+      {"Close", [](File_Type X) { Close(X); }, false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EXPECT_OCCURRENCE(C.Call(nullptr), Status_Error, C.Writes ? "s-fileio:187" : "s-fileio:163");
+    if (C.Writes) {
+      EXPECT_OCCURRENCE(C.Call(Input), Mode_Error, "s-fileio:189");
+      EXPECT_OCCURRENCE(C.Call(Standard_In), Mode_Error, "s-fileio:189");
+    } else if (std::string(C.Name) != "Close") {
+      EXPECT_NO_THROW(C.Call(Input));
+    }
+  }
+  // The failed checks changed nothing.
+  EXPECT_EQ(Current_Output(), Standard_Out);
+  EXPECT_EQ(Current_Error(), Standard_Err);
+  EXPECT_EQ(Col(Input), 1);
+  EXPECT_EQ(Line(Input), 1);
+  EXPECT_EQ(Read(Path), "input");
+
+  EXPECT_OCCURRENCE((void)Mode(nullptr), Status_Error, "s-fileio:664");
+  EXPECT_EQ(Mode(Input), In_File);
+  EXPECT_EQ(Mode(Standard_Out), Out_File);
+  // Closing an input channel writes nothing.
+  Close(Input);
+  EXPECT_EQ(Input, nullptr);
+  EXPECT_EQ(Read(Path), "input");
+}
+
+TEST_F(Channel_Test, FailedWritesRaiseDeviceErrorAndLeaveTheCounters) {
+  struct Kind {
+    const char* Name;
+    std::function<File_Type()> Open_Failing;
+  };
+  const Kind Kinds[] = {
+      {"full device", [] { return Open_On(std::fopen("/dev/full", "a"), Append_File, true); }},
+      {"closed descriptor", [this] { return Open_On_Closed_Descriptor(true); }},
+  };
+  struct Case {
+    const char* Name;
+    std::function<void(File_Type)> Call;
+    const char* Message;
+  };
+  const Case Cases[] = {
+      {"Put character", [](File_Type F) { Put(F, 'x'); }, "a-textio:1052"},
+      {"Put character on the current output", [](File_Type F) { Set_Output(F); Put('x'); }, "a-textio:1069"},
+      {"Put string", [](File_Type F) { Put(F, "abc"); }, "s-fileio:1083"},
+      {"Put string on the current output", [](File_Type F) { Set_Output(F); Put("abc"); }, "s-fileio:1083"},
+      {"Put string on bounded lines", [](File_Type F) { Set_Line_Length(F, 10); Put(F, "abc"); }, "a-textio:1052"},
+      {"same, on the current output", [](File_Type F) { Set_Output(F); Set_Line_Length(10); Put("abc"); },
+       "a-textio:1052"},
+      {"New_Line", [](File_Type F) { New_Line(F, 2); }, "a-textio:1194"},
+      {"New_Page", [](File_Type F) { New_Page(F); }, "a-textio:1194"},
+      {"Set_Col", [](File_Type F) { Set_Col(F, 3); }, "a-textio:1052"},
+  };
+  for (const Kind& K : Kinds) {
+    for (const Case& C : Cases) {
+      SCOPED_TRACE(::testing::Message() << K.Name << ": " << C.Name);
+      File_Type F = K.Open_Failing();
+      EXPECT_OCCURRENCE(C.Call(F), Device_Error, C.Message);
+      EXPECT_EQ(Page(F), 1);
+      EXPECT_EQ(Line(F), 1);
+      EXPECT_EQ(Col(F), 1);
+      Set_Output(Standard_Out);
+      try {
+        Close(F);  // the closed descriptor also fails to close, with the channel closed
+      } catch (const Exception_Occurrence& X) {
+        EXPECT_EQ(Exception_Message(X), "s-fileio:272");
+      }
+      EXPECT_EQ(F, nullptr);
+    }
+  }
+}
+
+TEST_F(Channel_Test, WhatWasWrittenBeforeAFailureStays) {
+  const Position_Case Cases[] = {
+      // The first line mark stays counted; the failing one does not, and Col is not reset.
+      {"New_Line", [](File_Type F) { EXPECT_OCCURRENCE(New_Line(F, 3), Device_Error, "a-textio:1194"); },
+       "ab\n", 1, 2, 3},
+      // The line break before the failing character stays.
+      {"Put character after a break",
+       [](File_Type F) {
+         Set_Line_Length(F, 2);
+         EXPECT_OCCURRENCE(Put(F, 'c'), Device_Error, "a-textio:1052");
+       },
+       "ab\n", 1, 2, 1},
+      {"Put string on bounded lines",
+       [](File_Type F) {
+         Set_Line_Length(F, 4);
+         EXPECT_OCCURRENCE(Put(F, "cd"), Device_Error, "a-textio:1052");
+       },
+       "abc", 1, 1, 4},
+      // A failed block write leaves Col; the part that fitted was handed over and stays.
+      {"Put string", [](File_Type F) { EXPECT_OCCURRENCE(Put(F, "cdef"), Device_Error, "s-fileio:1083"); },
+       "abc", 1, 1, 3},
+      {"New_Page", [](File_Type F) { EXPECT_OCCURRENCE(New_Page(F), Device_Error, "a-textio:1194"); },
+       "ab\n", 1, 1, 3},
+      {"Set_Col", [](File_Type F) { EXPECT_OCCURRENCE(Set_Col(F, 9), Device_Error, "a-textio:1052"); },
+       "ab ", 1, 1, 4},
+  };
+  for (const Position_Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Path = New_Path();
+    File_Type F = Open_On(std::fopen(Path.c_str(), "w"), Out_File, true);
+    Put(F, "ab");
+    With_File_Size_Limit(3, [&] { C.Steps(F); });
+    EXPECT_EQ(Read(Path), C.Bytes);
+    EXPECT_EQ(Page(F), C.Page);
+    EXPECT_EQ(Line(F), C.Line);
+    EXPECT_EQ(Col(F), C.Col);
+    F->Mode = Append_File;
+    Close(F);
+  }
+}
+
+TEST_F(Channel_Test, CloseEndsAnUnfinishedLine) {
+  struct Case {
+    const char* Name;
+    File_Mode Mode;
+    const char* How;
+    std::function<void(File_Type)> Steps;
+    std::string Bytes;  // the file held "old" before
+  };
+  const Case Cases[] = {
+      {"nothing written: one empty line", Out_File, "w", [](File_Type) {}, "\n"},
+      {"unfinished line", Out_File, "w", [](File_Type F) { Put(F, "abc"); }, "abc\n"},
+      {"finished line", Out_File, "w", [](File_Type F) { Put(F, "abc"); New_Line(F); }, "abc\n"},
+      {"line mark written as a character", Out_File, "w", [](File_Type F) { Put(F, '\n'); }, "\n\n"},
+      {"first line of a second page", Out_File, "w", [](File_Type F) { New_Page(F); }, "\n\f"},
+      {"append, nothing written", Append_File, "a", [](File_Type) {}, "old"},
+      {"append, unfinished line", Append_File, "a", [](File_Type F) { Put(F, "abc"); }, "oldabc\n"},
+      {"input and output, nothing written", Inout_File, "r+", [](File_Type) {}, "old"},
+      {"input and output, unfinished line", Inout_File, "r+", [](File_Type F) { Put(F, "x"); }, "x\nd"},
+      {"input", In_File, "r", [](File_Type) {}, "old"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Path = New_Path("old");
+    File_Type F = Open_Out(Path, C.Mode, C.How);
+    const AFCB* Record = F;
+    C.Steps(F);
+    Close(F);
+    EXPECT_EQ(F, nullptr);
+    EXPECT_FALSE(Is_On_Open_Files(Record));
+    EXPECT_EQ(Read(Path), C.Bytes);
+  }
+}
+
+TEST_F(Channel_Test, CloseUnlinksAndLeavesTheOthers) {
+  const std::string Path = New_Path();
+  File_Type A = Open_Out(Path);
+  File_Type B = Open_Out(New_Path());
+  File_Type C = Open_Out(New_Path());
+  ASSERT_EQ(Open_Files, C);
+  Set_Output(B);
+  Set_Error(B);
+  Close(B);  // from the middle of the list
+  EXPECT_EQ(Current_Output(), nullptr);
+  EXPECT_EQ(Current_Error(), nullptr);
+  EXPECT_EQ(Open_Files, C);
+  EXPECT_EQ(C->Next, A);
+  EXPECT_EQ(A->Prev, C);
+  Close(C);  // the head
+  EXPECT_EQ(Open_Files, A);
+  EXPECT_EQ(A->Prev, nullptr);
+  Close(A);
+  EXPECT_EQ(Open_Files, Standard_Err);
+  EXPECT_EQ(Read(Path), "\n");
+}
+
+TEST_F(Channel_Test, FailedStreamCloseRaisesWithTheChannelClosed) {
+  // A buffered full device takes the data and refuses it at the close; a closed descriptor
+  // cannot be closed.
+  File_Type Full = Open_On(std::fopen("/dev/full", "w"));
+  Put(Full, "abc");
+  const AFCB* Record = Full;
+  EXPECT_OCCURRENCE(Close(Full), Device_Error, "s-fileio:272");
+  EXPECT_EQ(Full, nullptr);
+  EXPECT_FALSE(Is_On_Open_Files(Record));
+
+  File_Type Closed = Open_On_Closed_Descriptor(false);
+  Record = Closed;
+  EXPECT_OCCURRENCE(Close(Closed), Device_Error, "s-fileio:272");
+  EXPECT_EQ(Closed, nullptr);
+  EXPECT_FALSE(Is_On_Open_Files(Record));
+  EXPECT_EQ(Open_Files, Standard_Err);
+}
+
+TEST_F(Channel_Test, FailedLineEndingLeavesTheChannelOpen) {
+  // The unfinished line is ended before the stream is closed; when that fails, the channel is
+  // still open and on the list.
+  File_Type F = Open_On(std::fopen("/dev/full", "w"), Out_File, true);
+  const AFCB* Record = F;
+  EXPECT_OCCURRENCE(Close(F), Device_Error, "a-textio:1194");
+  EXPECT_EQ(F, Record);
+  EXPECT_TRUE(Is_On_Open_Files(Record));
+}
+
+TEST_F(Channel_Test, SharedStreamStaysOpenForTheOtherChannel) {
+  const std::string Path = New_Path();
+  std::FILE* Stream = std::fopen(Path.c_str(), "w");
+  ASSERT_NE(Stream, nullptr);
+  File_Type A = nullptr, B = nullptr;
+  Open(A, Out_File, Stream, "shared", Shared_Status_Type::Yes);
+  Open(B, Out_File, Stream, "shared", Shared_Status_Type::Yes);
+  Put(A, "a");
+  Close(A);
+  Put(B, "b");
+  Close(B);
+  EXPECT_EQ(Read(Path), "a\nb\n");
+}
+
+TEST_F(Channel_Test, FlushHandsOverBufferedOutput) {
+  const std::string Path = New_Path();
+  File_Type F = Open_Out(Path);
+  Put(F, "abc");
+  EXPECT_EQ(Read(Path), "");
+  Flush(F);
+  EXPECT_EQ(Read(Path), "abc");
+  EXPECT_EQ(Col(F), 4);
+
+  File_Type Full = Open_On(std::fopen("/dev/full", "w"), Append_File);
+  Put(Full, "abc");
+  EXPECT_OCCURRENCE(Flush(Full), Device_Error, "s-fileio:394");
+}
+
+TEST_F(Channel_Test, StandardChannelsAfterInitialization) {
+  struct Case {
+    File_Type File;
+    const char* Name;
+    File_Mode Mode;
+    std::FILE* Stream;
+  };
+  const Case Cases[] = {
+      {Standard_In, "*stdin", In_File, stdin},
+      {Standard_Out, "*stdout", Out_File, stdout},
+      {Standard_Err, "*stderr", Out_File, stderr},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    ASSERT_NE(C.File, nullptr);
+    EXPECT_EQ(C.File->Name, C.Name);
+    EXPECT_EQ(C.File->Form, "");
+    EXPECT_EQ(C.File->Mode, C.Mode);
+    EXPECT_EQ(C.File->Stream, C.Stream);
+    EXPECT_TRUE(C.File->Is_System_File);
+    EXPECT_TRUE(C.File->Is_Text_File);
+    EXPECT_FALSE(C.File->Is_Temporary_File);
+    EXPECT_EQ(C.File->Access_Method, 'T');
+    EXPECT_EQ(C.File->Self, C.File);
+    EXPECT_EQ(Page(C.File), 1);
+    EXPECT_EQ(Line(C.File), 1);
+    EXPECT_EQ(Col(C.File), 1);
+    EXPECT_EQ(C.File->Line_Length, 0);
+    EXPECT_EQ(C.File->Page_Length, 0);
+  }
+  // Chained standard input, output, error, each at the head.
+  EXPECT_EQ(Open_Files, Standard_Err);
+  EXPECT_EQ(Standard_Err->Prev, nullptr);
+  EXPECT_EQ(Standard_Err->Next, Standard_Out);
+  EXPECT_EQ(Standard_Out->Prev, Standard_Err);
+  EXPECT_EQ(Standard_Out->Next, Standard_In);
+  EXPECT_EQ(Standard_In->Prev, Standard_Out);
+  EXPECT_EQ(Standard_In->Next, nullptr);
+
+  File_Type F = Open_Out(New_Path());
+  EXPECT_TRUE(F->Is_Regular_File);
+  EXPECT_FALSE(F->Is_System_File);
+  EXPECT_EQ(Open_Files, F);
+  File_Type Device = Open_On(std::fopen("/dev/full", "w"), Append_File);
+  EXPECT_FALSE(Device->Is_Regular_File);
+}
+
+TEST_F(Channel_Test, CurrentAndStandardChannelChoice) {
+  EXPECT_EQ(Current_Output(), Standard_Out);
+  EXPECT_EQ(Current_Error(), Standard_Err);
+  EXPECT_EQ(Standard_Output(), Standard_Out);
+  EXPECT_EQ(Standard_Error(), Standard_Err);
+  EXPECT_EQ(Current_Output_Ref(), &Standard_Out->Self);
+  EXPECT_EQ(Current_Error_Ref(), &Standard_Err->Self);
+  EXPECT_EQ(Standard_Output_Ref(), &Standard_Out);
+  EXPECT_EQ(Standard_Error_Ref(), &Standard_Err);
+
+  const std::string Out_Path = New_Path(), Err_Path = New_Path();
+  File_Type Out = Open_Out(Out_Path);
+  File_Type Err = Open_Out(Err_Path);
+  Set_Output(Out);
+  Set_Error(Err);
+  EXPECT_EQ(Current_Output(), Out);
+  EXPECT_EQ(Current_Error(), Err);
+  EXPECT_EQ(Current_Output_Ref(), &Out->Self);
+  EXPECT_EQ(*Current_Output_Ref(), Out);
+  EXPECT_EQ(Current_Error_Ref(), &Err->Self);
+  EXPECT_EQ(Standard_Output(), Standard_Out);
+  EXPECT_EQ(Standard_Error(), Standard_Err);
+  Put("to the current output");
+  Flush(Out);
+  EXPECT_EQ(Read(Out_Path), "to the current output");
+
+  // A failed choice keeps the current channels.
+  EXPECT_OCCURRENCE(Set_Output(Standard_In), Mode_Error, "s-fileio:189");
+  EXPECT_OCCURRENCE(Set_Error(nullptr), Status_Error, "s-fileio:187");
+  EXPECT_EQ(Current_Output(), Out);
+  EXPECT_EQ(Current_Error(), Err);
+}
+
+TEST_F(Channel_Test, AfterClosingStandardOutputCurrentOutputIsNull) {
+  File_Type Handle = Standard_Output();
+  Close(Handle);
+  EXPECT_EQ(Handle, nullptr);
+  EXPECT_EQ(Current_Output(), nullptr);
+  EXPECT_EQ(Current_Error(), Standard_Err);
+  EXPECT_NE(Standard_Output(), nullptr);  // the record stays in place
+  EXPECT_EQ(Open_Files, Standard_Err);
+  EXPECT_EQ(Standard_Err->Next, Standard_In);
+  EXPECT_OCCURRENCE(Put("x"), Status_Error, "s-fileio:187");
+  EXPECT_OCCURRENCE(Put('x'), Status_Error, "s-fileio:187");
+  EXPECT_OCCURRENCE(New_Line(), Status_Error, "s-fileio:187");
+  EXPECT_OCCURRENCE(Flush(), Status_Error, "s-fileio:187");
+  EXPECT_OCCURRENCE((void)Col(), Status_Error, "s-fileio:163");
+
+  // A second close of the same standard record leaves the list as it is.
+  Handle = Standard_Output();
+  Close(Handle);
+  EXPECT_EQ(Open_Files, Standard_Err);
+  EXPECT_EQ(Standard_Err->Next, Standard_In);
+  EXPECT_EQ(Standard_In->Prev, Standard_Err);
+}
+
+TEST_F(Channel_Test, FinalizeClosesEveryChannelFromTheHead) {
+  const std::string Path = New_Path();
+  File_Type F = Open_Out(Path);
+  Put(F, "last");
+  Finalize();
+  EXPECT_EQ(Open_Files, nullptr);
+  EXPECT_EQ(Current_Output(), nullptr);
+  EXPECT_EQ(Current_Error(), nullptr);
+  EXPECT_EQ(Current_In, nullptr);
+  EXPECT_EQ(Read(Path), "last\n");
+  EXPECT_OCCURRENCE(Put("x"), Status_Error, "s-fileio:187");
+}
+
+// The real standard streams, in a child.
+TEST(Standard_Channels, ShutdownEndsAnUnfinishedLineOnce) {
+  struct Case {
+    const char* Name;
+    void (*Steps)();
+    std::string Out;
+  };
+  const Case Cases[] = {
+      {"nothing written", [] {}, ""},
+      {"unfinished line", [] { Put("abc"); }, "abc\n"},
+      {"finished line", [] { Put("abc"); New_Line(); }, "abc\n"},
+      {"empty string", [] { Put(""); }, ""},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    static void (*Steps)();
+    Steps = C.Steps;
+    const auto Result = Run_In_Child([] {
+      Initialize_Text_IO();
+      Steps();
+      Finalize();
+      return 0;
+    });
+    EXPECT_EQ(Result.Out, C.Out);
+    EXPECT_EQ(Result.Err, "");
+    EXPECT_EQ(Result.Exit_Status, 0);
+  }
+}
+
+TEST(Standard_Channels, ErrorIsClosedFirstAndAFailedCloseStopsTheShutdown) {
+  // Standard error is a file that cannot grow: its closing line mark fails, and standard output,
+  // which would be closed next, never gets its own.
+  std::string Path = ::testing::TempDir() + "orvane_stderr_XXXXXX";
+  const int Fd = mkstemp(Path.data());
+  ASSERT_GE(Fd, 0);
+  close(Fd);
+  Run_Options Options;
+  Options.Stderr = Stream_Setup::File(Path);
+  const auto Result = Run_In_Child(
+      [] {
+        Initialize_Text_IO();
+        Put("out");
+        Put(Standard_Error(), "e");
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit Limit{1, 1};
+        setrlimit(RLIMIT_FSIZE, &Limit);
+        std::string Summary;
+        try {
+          Finalize();
+        } catch (const Exception_Occurrence& X) {
+          Summary = "|" + std::string(Exception_Message(X));
+        }
+        // Standard error failed before it was unlinked; all three are still open.
+        Summary += Open_Files == Standard_Err && Standard_Err->Next == Standard_Out ? "|stderr, stdout" : "|?";
+        Summary += Standard_Out->Next == Standard_In ? ", stdin" : "|?";
+        Summary += Current_Err == nullptr && Current_Out == Standard_Out ? "|current" : "|?";
+        return write(1, Summary.data(), Summary.size()) < 0;
+      },
+      Options);
+  EXPECT_EQ(Result.Out, "out|a-textio:1194|stderr, stdout, stdin|current");
+  EXPECT_EQ(Read(Path), "e");
+  EXPECT_EQ(Result.Exit_Status, 0);
+  unlink(Path.c_str());
+}
+
+}  // namespace
