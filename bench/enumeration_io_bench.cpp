@@ -1,9 +1,17 @@
 // Enumeration text I/O against the C library doing the same job: Fruit_IO.Put with width 10 of a
-// million values to a channel on a regular file, against fprintf(f, "%-10s", name).
+// million values to a channel on a regular file, against fprintf(f, "%-10s", name); Fruit_IO.Get
+// from strings, against a strncasecmp lookup; a million Fruit_IO.Get from a channel on a regular
+// file, against fscanf(f, "%15s") and the same lookup.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <strings.h>
 
 #include <unistd.h>
 
@@ -32,8 +40,24 @@ const char* Scratch_Path() {
 
 Fruit Nth_Fruit(int I) { return static_cast<Fruit>(I % 7); }
 
-// What a C program would hold: the names as NUL-terminated strings.
+// What a C program would hold: the names as NUL-terminated strings, and their lengths.
 constexpr const char* C_Names[] = {"APPLE", "BERRY", "CHERRY", "PLUM", "PEACH", "APRICOT", "MANGO"};
+constexpr std::size_t C_Lengths[] = {5, 5, 6, 4, 5, 7, 5};
+
+// The C way to read a name: skip blanks, take the identifier, compare it with each name ignoring
+// case. -1 when it names no fruit.
+int C_Lookup(const char* Text) {
+  while (*Text == ' ') ++Text;
+  std::size_t Length = 0;
+  while (std::isalnum(static_cast<unsigned char>(Text[Length])) || Text[Length] == '_') ++Length;
+  for (int F = 0; F < 7; ++F)
+    if (C_Lengths[F] == Length && strncasecmp(Text, C_Names[F], Length) == 0) return F;
+  return -1;
+}
+
+// Names as people type them: any letter case, a blank or two in front, something after.
+const std::array<std::string, 8> Typed = {" apple", "Berry ", "  CHERRY", "plum,", "Peach", " apriCOT",
+                                          "mango x", "PLUM"};
 
 void Put_Fruit_IO(benchmark::State& State) {
   for (auto _ : State) {
@@ -54,9 +78,84 @@ void Put_fprintf(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * Values);
 }
 
+void Get_Fruit_IO_String(benchmark::State& State) {
+  for (auto _ : State) {
+    for (const std::string& Text : Typed) {
+      Fruit Item;
+      orvane::Positive Last;
+      orvane::Fruit_IO.Get(Text, Item, Last);
+      benchmark::DoNotOptimize(Item);
+      benchmark::DoNotOptimize(Last);
+    }
+  }
+  State.SetItemsProcessed(static_cast<std::int64_t>(State.iterations() * Typed.size()));
+}
+
+void Get_strncasecmp(benchmark::State& State) {
+  for (auto _ : State) {
+    for (const std::string& Text : Typed) {
+      int Item = C_Lookup(Text.c_str());
+      benchmark::DoNotOptimize(Item);
+    }
+  }
+  State.SetItemsProcessed(static_cast<std::int64_t>(State.iterations() * Typed.size()));
+}
+
+// A regular file holding a million names, seven to a line, as the program's report writes them.
+const char* Names_Path() {
+  static char Path[] = "/tmp/orvane-names-XXXXXX";
+  static const bool Made = [] {
+    const int Fd = mkstemp(Path);
+    if (Fd < 0) std::abort();
+    close(Fd);
+    std::atexit([] { std::remove(Path); });
+    orvane::File_Type File = nullptr;
+    orvane::Open(File, orvane::Out_File, std::fopen(Path, "w"));
+    for (int I = 0; I < Values; ++I) {
+      orvane::Fruit_IO.Put(File, Nth_Fruit(I), 10);
+      if (I % 7 == 6) orvane::New_Line(File);
+    }
+    orvane::Close(File);
+    return true;
+  }();
+  return Made ? Path : nullptr;
+}
+
+void Get_Fruit_IO_Channel(benchmark::State& State) {
+  for (auto _ : State) {
+    orvane::File_Type File = nullptr;
+    orvane::Open(File, orvane::In_File, std::fopen(Names_Path(), "r"));
+    for (int I = 0; I < Values; ++I) {
+      Fruit Item;
+      orvane::Fruit_IO.Get(File, Item);
+      benchmark::DoNotOptimize(Item);
+    }
+    orvane::Close(File);
+  }
+  State.SetItemsProcessed(State.iterations() * Values);
+}
+
+void Get_fscanf(benchmark::State& State) {
+  for (auto _ : State) {
+    std::FILE* F = std::fopen(Names_Path(), "r");
+    char Word[16];
+    for (int I = 0; I < Values; ++I) {
+      if (std::fscanf(F, "%15s", Word) != 1) std::abort();
+      int Item = C_Lookup(Word);
+      benchmark::DoNotOptimize(Item);
+    }
+    std::fclose(F);
+  }
+  State.SetItemsProcessed(State.iterations() * Values);
+}
+
 }  // namespace
 
 BENCHMARK(Put_Fruit_IO)->Unit(benchmark::kMillisecond);
 BENCHMARK(Put_fprintf)->Unit(benchmark::kMillisecond);
+BENCHMARK(Get_Fruit_IO_String);
+BENCHMARK(Get_strncasecmp);
+BENCHMARK(Get_Fruit_IO_Channel)->Unit(benchmark::kMillisecond);
+BENCHMARK(Get_fscanf)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
