@@ -103,7 +103,8 @@ void Set_Exception_Msg(Exception_Id Id, std::string_view Message) {
   X.Id = Id;
   X.Num_Tracebacks = 0;
   X.Msg_Length = static_cast<int>(std::min<std::size_t>(Message.size(), Exception_Msg_Max_Length));
-  std::memcpy(X.Msg, Message.data(), static_cast<std::size_t>(X.Msg_Length));
+  // copy_n, not memcpy: an empty view may carry a null pointer, which memcpy must never be given.
+  std::copy_n(Message.data(), X.Msg_Length, X.Msg);
 }
 
 void Raise_Exception(Exception_Id E, std::string_view Message) {

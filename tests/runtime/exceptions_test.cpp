@@ -125,6 +125,9 @@ TEST(Exception_Messages, PlainMessageIsCutAtTwoHundred) {
     EXPECT_EQ(Exception_Identity(Get_Current_Excep()), Use_Error);
     EXPECT_EQ(Get_Current_Excep().Num_Tracebacks, 0);
   }
+  // An empty view without any storage behind it.
+  Set_Exception_Msg(Use_Error, std::string_view());
+  EXPECT_EQ(Current_Message(), "");
   // A longer message is cut, the shorter one that follows it is not padded by the old one.
   Set_Exception_Msg(Use_Error, std::string(200, 'z'));
   Set_Exception_Msg(Use_Error, "ab");
