@@ -32,7 +32,9 @@ using namespace orvane;
 enum class Glyph : std::uint8_t { Quote_A, Zed };
 constexpr std::string_view Glyph_Names = "'A'ZED";
 constexpr std::uint8_t Glyph_Starts[] = {1, 4, 7};
-std::string_view Glyph_Image(Glyph G) { return Image_Enumeration_8(static_cast<int>(G), Glyph_Names, Glyph_Starts); }
+std::string_view Glyph_Image(Glyph G) {
+  return Image_Enumeration_8(static_cast<int>(G), Glyph_Names, Glyph_Starts);
+}
 Enumeration_IO<Glyph> Glyph_IO(3, Glyph_Image, nullptr, "glyph:1", "glyph:2");
 
 class Enumeration_Output_Test : public ::testing::Test {
@@ -180,15 +182,16 @@ TEST_F(Enumeration_Output_Test, BoundedLines) {
   const Case Cases[] = {
       {"does not fit: a new line first", 10, "1234567", [](File_Type F) { Fruit_IO.Put(F, Fruit::Cherry); },
        "1234567\nCHERRY", 2, 7},
-      {"ends on the last column", 10, "12345", [](File_Type F) { Fruit_IO.Put(F, Fruit::Apple); }, "12345APPLE", 1,
-       11},
-      {"one column short", 10, "123456", [](File_Type F) { Fruit_IO.Put(F, Fruit::Apple); }, "123456\nAPPLE", 2, 6},
-      {"blanks that do not fit go to the next line", 10, "", [](File_Type F) { Fruit_IO.Put(F, Fruit::Apple, 12); },
-       "APPLE     \n  ", 2, 3},
-      {"only the image is tested, not the width", 7, "", [](File_Type F) { Fruit_IO.Put(F, Fruit::Apricot, 9); },
-       "APRICOT\n  ", 2, 3},
-      {"lower case on a bounded line", 9, "1234", [](File_Type F) { Fruit_IO.Put(F, Fruit::Mango, 0, Lower_Case); },
-       "1234mango", 1, 10},
+      {"ends on the last column", 10, "12345", [](File_Type F) { Fruit_IO.Put(F, Fruit::Apple); },
+       "12345APPLE", 1, 11},
+      {"one column short", 10, "123456", [](File_Type F) { Fruit_IO.Put(F, Fruit::Apple); },
+       "123456\nAPPLE", 2, 6},
+      {"blanks that do not fit go to the next line", 10, "",
+       [](File_Type F) { Fruit_IO.Put(F, Fruit::Apple, 12); }, "APPLE     \n  ", 2, 3},
+      {"only the image is tested, not the width", 7, "",
+       [](File_Type F) { Fruit_IO.Put(F, Fruit::Apricot, 9); }, "APRICOT\n  ", 2, 3},
+      {"lower case on a bounded line", 9, "1234",
+       [](File_Type F) { Fruit_IO.Put(F, Fruit::Mango, 0, Lower_Case); }, "1234mango", 1, 10},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
