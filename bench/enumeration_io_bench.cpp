@@ -56,8 +56,8 @@ int C_Lookup(const char* Text) {
 }
 
 // Names as people type them: any letter case, a blank or two in front, something after.
-const std::array<std::string, 8> Typed = {" apple", "Berry ", "  CHERRY", "plum,", "Peach", " apriCOT",
-                                          "mango x", "PLUM"};
+const std::array<std::string, 8> Typed = {" apple", "Berry ",   "  CHERRY", "plum,",
+                                          "Peach",  " apriCOT", "mango x",  "PLUM"};
 
 void Put_Fruit_IO(benchmark::State& State) {
   for (auto _ : State) {
