@@ -31,12 +31,13 @@ struct Case {
   std::string Err;  // compared only when standard error is the piped one
   int Exit_Status;  // -1: ended by Signal
   int Signal;
+  std::string Input = "";  // on a piped standard input
 };
 
-void Check(const char* Program, const Case& C, const std::string& Input = "") {
+void Check(const char* Program, const Case& C) {
   SCOPED_TRACE(C.Name);
   Run_Options Options;
-  Options.Input = Input;
+  Options.Input = C.Input;
   Options.Stdin = C.Stdin;
   Options.Stdout = C.Stdout;
   Options.Stderr = C.Stderr;
@@ -56,26 +57,51 @@ void Check(const char* Program, const Case& C, const std::string& Input = "") {
 const Stream_Setup Piped = Stream_Setup::Piped();
 const Stream_Setup Closed = Stream_Setup::Closed_Descriptor();
 const Stream_Setup Full = Stream_Setup::File("/dev/full");
-const Stream_Setup No_Reader = Stream_Setup::Pipe_Without_Peer();
+const Stream_Setup Peer_Gone = Stream_Setup::Pipe_Without_Peer();
 const Stream_Setup Directory = Stream_Setup::File("/");
 
 TEST(Failing_Streams, ProgramReportsAFailedOutputAndSurvivesBrokenStreamsItDoesNotUse) {
   const Case Cases[] = {
       {"stdout full", Piped, Full, Piped, {}, "", First_Block_Failed, 1, 0},
       {"stdout closed", Piped, Closed, Piped, {}, "", First_Block_Failed, 1, 0},
-      {"stdout without reader, SIGPIPE ignored", Piped, No_Reader, Piped, {SIGPIPE}, "", First_Block_Failed, 1, 0},
+      {"stdout without reader, SIGPIPE ignored", Piped, Peer_Gone, Piped, {SIGPIPE}, "", First_Block_Failed, 1, 0},
       // The platform's default for a write to a pipe with no reader ends the process.
-      {"stdout without reader, SIGPIPE default", Piped, No_Reader, Piped, {}, "", "", -1, SIGPIPE},
+      {"stdout without reader, SIGPIPE default", Piped, Peer_Gone, Piped, {}, "", "", -1, SIGPIPE},
       {"stdin closed", Closed, Piped, Piped, {}, Report, "", 0, 0},
       {"stdin a directory", Directory, Piped, Piped, {}, Report, "", 0, 0},
-      {"stdin without writer", No_Reader, Piped, Piped, {}, Report, "", 0, 0},
+      {"stdin without writer", Peer_Gone, Piped, Piped, {}, Report, "", 0, 0},
       {"stderr closed", Piped, Piped, Closed, {}, Report, "", 0, 0},
       {"stderr full", Piped, Piped, Full, {}, Report, "", 0, 0},
       {"stdout and stderr full", Piped, Full, Full, {}, "", "", 1, 0},
       {"stdout full, stderr closed", Piped, Full, Closed, {}, "", "", 1, 0},
-      {"stdout closed, stderr without reader, SIGPIPE ignored", Piped, Closed, No_Reader, {SIGPIPE}, "", "", 1, 0},
+      {"stdout closed, stderr without reader, SIGPIPE ignored", Piped, Closed, Peer_Gone, {SIGPIPE}, "", "", 1, 0},
   };
   for (const Case& C : Cases) Check(ORVANE_PROGRAM, C);
+}
+
+// The reading example: it reads until the input ends and writes a line per name read.
+TEST(Failing_Streams, ReaderReportsFailedInputAndOutputAndKeepsTheLinesWrittenBefore) {
+  const std::string Fruits = "apple\n  Berry\tcherry\n\nPLUM  mango";
+  const std::string Lines = "APPLE 1 1 6\nBERRY 1 2 8\nCHERRY 1 2 15\nPLUM 1 4 5\nMANGO 1 4 12\n";
+  const std::string Bad = "apple\nkiwi\n";
+  const std::string Before_Bad = "APPLE 1 1 6\n";
+  const std::string Bad_Reported = "\nraised ZUN.IO_EXCEPTIONS.DATA_ERROR : a-tienio:59 instantiated at orvane:24\n";
+  const std::string Read_Failed = "\nraised ZUN.IO_EXCEPTIONS.DEVICE_ERROR : a-textio:778\n";
+  const Case Cases[] = {
+      {"every name read", Piped, Piped, Piped, {}, Lines, "", 0, 0, Fruits},
+      {"stdin without writer: an empty input", Peer_Gone, Piped, Piped, {}, "", "", 0, 0},
+      {"stdin closed", Closed, Piped, Piped, {}, "", Read_Failed, 1, 0},
+      {"stdin a directory", Directory, Piped, Piped, {}, "", Read_Failed, 1, 0},
+      {"a name that is no fruit", Piped, Piped, Piped, {}, Before_Bad, Bad_Reported, 1, 0, Bad},
+      {"a name that is no fruit, stderr closed", Piped, Piped, Closed, {}, Before_Bad, "", 1, 0, Bad},
+      {"a name that is no fruit, stderr full", Piped, Piped, Full, {}, Before_Bad, "", 1, 0, Bad},
+      {"stdout full", Piped, Full, Piped, {}, "", First_Block_Failed, 1, 0, Fruits},
+      {"stdout closed", Piped, Closed, Piped, {}, "", First_Block_Failed, 1, 0, Fruits},
+      {"stdout without reader, SIGPIPE ignored", Piped, Peer_Gone, Piped, {SIGPIPE}, "", First_Block_Failed, 1, 0,
+       Fruits},
+      {"stdout without reader, SIGPIPE default", Piped, Peer_Gone, Piped, {}, "", "", -1, SIGPIPE, Fruits},
+  };
+  for (const Case& C : Cases) Check(ORVANE_READ_FRUITS, C);
 }
 
 }  // namespace
