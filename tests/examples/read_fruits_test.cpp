@@ -1,0 +1,93 @@
+// The read_fruits example as a real process: standard input from a disk file and from a pipe,
+// checked byte for byte on standard output and standard error, with the exit status.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/process.hpp"
+
+namespace {
+
+using orvane::testing::Run_Options;
+using orvane::testing::Run_Program;
+using orvane::testing::Stream_Setup;
+
+const std::string Bad_Name = "\nraised ZUN.IO_EXCEPTIONS.DATA_ERROR : a-tienio:59 instantiated at orvane:24\n";
+const std::string Read_Failed = "\nraised ZUN.IO_EXCEPTIONS.DEVICE_ERROR : a-textio:778\n";
+
+enum Source { Disk_File = 1, Pipe = 2, Both = Disk_File | Pipe };
+
+struct Case {
+  const char* Name;
+  std::string Input;
+  std::string Out, Err;
+  int Status;
+  Source On = Both;
+};
+
+std::string Temporary_File(const std::string& Bytes) {
+  std::string Name = ::testing::TempDir() + "orvane_read_fruits_XXXXXX";
+  const int Fd = mkstemp(Name.data());
+  EXPECT_GE(Fd, 0);
+  EXPECT_EQ(write(Fd, Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size()));
+  close(Fd);
+  return Name;
+}
+
+std::string Many_Plums(int N, bool Expected) {
+  std::string Text;
+  for (int K = 0; K < N; ++K)
+    Text += Expected ? "PLUM 1 1 " + std::to_string(5 * K + 5) + "\n" : "plum ";
+  return Text;
+}
+
+TEST(Read_Fruits, WritesEachNameWithTheInputPositionUntilTheInputEnds) {
+  const std::vector<Case> Cases = {
+      {"names over lines", "apple\nberry  cherry\n\n  Mango", "APPLE 1 1 6\nBERRY 1 2 6\nCHERRY 1 2 14\nMANGO 1 4 8\n",
+       "", 0},
+      {"nothing at all", "", "", "", 0},
+      {"blanks and line marks only", " \t\n\n", "", "", 0},
+      {"a long line with no line mark", Many_Plums(3000, false), Many_Plums(3000, true), "", 0},
+      {"page mark, disk file", "apple\fberry", "APPLE 1 1 6\nBERRY 2 1 11\n", "", 0, Disk_File},
+      {"page mark is a character on a pipe", "apple\fberry", "APPLE 1 1 6\n", Bad_Name, 1, Pipe},
+      {"a name of no fruit", "apple kiwi\nberry\n", "APPLE 1 1 6\n", Bad_Name, 1},
+      {"NUL after a name", std::string("peach\0plum", 10), "PEACH 1 1 6\n", Bad_Name, 1},
+      {"binary bytes", "\xff\xfe\x01", "", Bad_Name, 1},
+  };
+  for (const Case& C : Cases) {
+    for (Source Kind : {Disk_File, Pipe}) {
+      if ((C.On & Kind) == 0) continue;
+      SCOPED_TRACE(std::string(C.Name) + (Kind == Disk_File ? ", disk file" : ", pipe"));
+      Run_Options Options;
+      std::string Path;
+      if (Kind == Disk_File) {
+        Path = Temporary_File(C.Input);
+        Options.Stdin = Stream_Setup::File(Path);
+      } else {
+        Options.Input = C.Input;
+      }
+      const auto Result = Run_Program(READ_FRUITS_PROGRAM, Options);
+      EXPECT_EQ(Result.Out, C.Out);
+      EXPECT_EQ(Result.Err, C.Err);
+      EXPECT_EQ(Result.Exit_Status, C.Status);
+      if (!Path.empty()) unlink(Path.c_str());
+    }
+  }
+}
+
+// A standard input that cannot be read is a device error, not the end of the input.
+TEST(Read_Fruits, AnUnreadableInputIsReportedAsADeviceError) {
+  for (const Stream_Setup& In : {Stream_Setup::Closed_Descriptor(), Stream_Setup::File(".")}) {
+    SCOPED_TRACE(In.What == Stream_Setup::Closed ? "closed descriptor" : "directory");
+    Run_Options Options;
+    Options.Stdin = In;
+    const auto Result = Run_Program(READ_FRUITS_PROGRAM, Options);
+    EXPECT_EQ(Result.Out, "");
+    EXPECT_EQ(Result.Err, Read_Failed);
+    EXPECT_EQ(Result.Exit_Status, 1);
+  }
+}
+
+}  // namespace
