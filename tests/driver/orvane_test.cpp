@@ -98,8 +98,7 @@ TEST(Orvane_Program, NinetyWritesOnStandardOutputAndNoneOnStandardError) {
   std::vector<std::string> Lines;
   for (std::string Line; std::getline(In, Line);) Lines.push_back(Line);
   unlink(Log.c_str());
-  if (Result.Exit_Status != 0 || Lines.empty())
-    GTEST_SKIP() << "strace cannot trace here: " << Result.Err;
+  if (Result.Exit_Status != 0 || Lines.empty()) GTEST_SKIP() << "strace cannot trace here: " << Result.Err;
 
   EXPECT_EQ(Result.Out, Report);
   int On_Out = 0, On_Err = 0;

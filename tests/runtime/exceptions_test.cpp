@@ -67,8 +67,8 @@ TEST(Exception_Identities, FullNamesAndNameLengths) {
 }
 
 TEST(Exception_Messages, LocatedMessageKeepsWithinTwoHundred) {
-  const std::string N195(195, 'n'), N196(196, 'n'), N197(197, 'n'), N198(198, 'n'), N199(199, 'n'),
-      N200(200, 'n'), N189(189, 'n'), N190(190, 'n');
+  const std::string N195(195, 'n'), N196(196, 'n'), N197(197, 'n'), N198(198, 'n'), N199(199, 'n'), N200(200, 'n'),
+      N189(189, 'n'), N190(190, 'n');
   const std::string N250 = std::string(200, 'n') + std::string(50, 'x');
   struct Case {
     std::string Msg1;

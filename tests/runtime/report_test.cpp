@@ -78,18 +78,21 @@ TEST(Unhandled_Report, StandardChannelsAreClosedBeforeTheReport) {
   };
   const Case Cases[] = {
       // The unfinished line gets its line mark, and only then comes the report.
-      {"unfinished line", [] {
+      {"unfinished line",
+       [] {
          Put("partial");
          Raise_Exception(Constraint_Error, "boom");
        },
        "partial\n\nraised CONSTRAINT_ERROR : boom\n"},
-      {"finished line", [] {
+      {"finished line",
+       [] {
          Put("whole");
          New_Line();
          Raise_Exception(Constraint_Error, "boom");
        },
        "whole\n\nraised CONSTRAINT_ERROR : boom\n"},
-      {"both standard channels unfinished", [] {
+      {"both standard channels unfinished",
+       [] {
          Put(Standard_Error(), "err");
          Put("out");
          Raise_Exception(Layout_Error, "a-tigeau:83");
@@ -188,12 +191,11 @@ TEST(Finalize_Program, RunsTheCleanUpOnce) {
 }
 
 TEST(To_Stderr, DropsCarriageReturnsOnly) {
-  Run_Options Options;
   const Run_Result Result = Run_In_Child([] {
-    To_Stderr(std::string("a\rb\n\0c\r\r\x0c" "d", 10));
+    To_Stderr(std::string("a\rb\n\0c\r\r\fd", 10));
     return 0;
-  }, Options);
-  EXPECT_EQ(Result.Err, std::string("ab\n\0c\x0c" "d", 7));
+  });
+  EXPECT_EQ(Result.Err, std::string("ab\n\0c\fd", 7));
   EXPECT_EQ(Result.Out, "");
 }
 

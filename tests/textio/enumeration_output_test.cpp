@@ -150,10 +150,18 @@ TEST_F(Enumeration_Output_Test, PaddedImageOnAChannel) {
 }
 
 TEST_F(Enumeration_Output_Test, LatinOneLettersAreLowerCased) {
-  Enumeration_Aux::Put(File, "\xC0\xD6\xD7\xD8\xDE\xDF" "AZ@[", 0, Lower_Case);
-  EXPECT_EQ(Written(), "\xE0\xF6\xD7\xF8\xFE\xDF" "az@[");
+  Enumeration_Aux::Put(File,
+                       "\xC0\xD6\xD7\xD8\xDE\xDF"
+                       "AZ@[",
+                       0, Lower_Case);
+  EXPECT_EQ(Written(),
+            "\xE0\xF6\xD7\xF8\xFE\xDF"
+            "az@[");
   Enumeration_Aux::Put(File, "\xC0", 0, Upper_Case);
-  EXPECT_EQ(Written(), "\xE0\xF6\xD7\xF8\xFE\xDF" "az@[" "\xC0");
+  EXPECT_EQ(Written(),
+            "\xE0\xF6\xD7\xF8\xFE\xDF"
+            "az@["
+            "\xC0");
 }
 
 TEST_F(Enumeration_Output_Test, InstanceDefaultsAtTheMomentOfTheCall) {
@@ -182,14 +190,14 @@ TEST_F(Enumeration_Output_Test, BoundedLines) {
   const Case Cases[] = {
       {"does not fit: a new line first", 10, "1234567", [](File_Type F) { Fruit_IO.Put(F, Fruit::Cherry); },
        "1234567\nCHERRY", 2, 7},
-      {"ends on the last column", 10, "12345", [](File_Type F) { Fruit_IO.Put(F, Fruit::Apple); },
-       "12345APPLE", 1, 11},
-      {"one column short", 10, "123456", [](File_Type F) { Fruit_IO.Put(F, Fruit::Apple); },
-       "123456\nAPPLE", 2, 6},
+      {"ends on the last column", 10, "12345", [](File_Type F) { Fruit_IO.Put(F, Fruit::Apple); }, "12345APPLE", 1,
+       11},
+      {"one column short", 10, "123456", [](File_Type F) { Fruit_IO.Put(F, Fruit::Apple); }, "123456\nAPPLE", 2,
+       6},
       {"blanks that do not fit go to the next line", 10, "",
        [](File_Type F) { Fruit_IO.Put(F, Fruit::Apple, 12); }, "APPLE     \n  ", 2, 3},
-      {"only the image is tested, not the width", 7, "",
-       [](File_Type F) { Fruit_IO.Put(F, Fruit::Apricot, 9); }, "APRICOT\n  ", 2, 3},
+      {"only the image is tested, not the width", 7, "", [](File_Type F) { Fruit_IO.Put(F, Fruit::Apricot, 9); },
+       "APRICOT\n  ", 2, 3},
       {"lower case on a bounded line", 9, "1234",
        [](File_Type F) { Fruit_IO.Put(F, Fruit::Mango, 0, Lower_Case); }, "1234mango", 1, 10},
   };

@@ -116,41 +116,153 @@ struct Position_Case {
 
 TEST_F(Channel_Test, WritingMovesThePosition) {
   const Position_Case Cases[] = {
-      {"characters and strings", [](File_Type F) { Put(F, 'a'); Put(F, "bcd"); }, "abcd", 1, 1, 5},
-      {"empty string", [](File_Type F) { Put(F, "ab"); Put(F, ""); }, "ab", 1, 1, 3},
-      {"marks inside a string are only columns", [](File_Type F) { Put(F, "x\ny\f"); Put(F, '\n'); },
+      {"characters and strings",
+       [](File_Type F) {
+         Put(F, 'a');
+         Put(F, "bcd");
+       },
+       "abcd", 1, 1, 5},
+      {"empty string",
+       [](File_Type F) {
+         Put(F, "ab");
+         Put(F, "");
+       },
+       "ab", 1, 1, 3},
+      {"marks inside a string are only columns",
+       [](File_Type F) {
+         Put(F, "x\ny\f");
+         Put(F, '\n');
+       },
        "x\ny\f\n", 1, 1, 6},
       {"New_Line", [](File_Type F) { New_Line(F); }, "\n", 1, 2, 1},
-      {"New_Line 3 after text", [](File_Type F) { Put(F, "ab"); New_Line(F, 3); }, "ab\n\n\n", 1, 4, 1},
-      {"page length 2, three line marks", [](File_Type F) { Set_Page_Length(F, 2); New_Line(F, 3); },
+      {"New_Line 3 after text",
+       [](File_Type F) {
+         Put(F, "ab");
+         New_Line(F, 3);
+       },
+       "ab\n\n\n", 1, 4, 1},
+      {"page length 2, three line marks",
+       [](File_Type F) {
+         Set_Page_Length(F, 2);
+         New_Line(F, 3);
+       },
        "\n\n\f\n", 2, 2, 1},
-      {"page length 1", [](File_Type F) { Set_Page_Length(F, 1); New_Line(F, 2); }, "\n\f\n\f", 3, 1, 1},
+      {"page length 1",
+       [](File_Type F) {
+         Set_Page_Length(F, 1);
+         New_Line(F, 2);
+       },
+       "\n\f\n\f", 3, 1, 1},
       {"New_Page on the first line", [](File_Type F) { New_Page(F); }, "\n\f", 2, 1, 1},
-      {"New_Page on an empty third line", [](File_Type F) { New_Line(F, 2); New_Page(F); }, "\n\n\f", 2, 1, 1},
-      {"New_Page in column 5", [](File_Type F) { Put(F, "abcd"); New_Page(F); }, "abcd\n\f", 2, 1, 1},
+      {"New_Page on an empty third line",
+       [](File_Type F) {
+         New_Line(F, 2);
+         New_Page(F);
+       },
+       "\n\n\f", 2, 1, 1},
+      {"New_Page in column 5",
+       [](File_Type F) {
+         Put(F, "abcd");
+         New_Page(F);
+       },
+       "abcd\n\f", 2, 1, 1},
       {"string broken at the line length",
-       [](File_Type F) { Set_Line_Length(F, 10); Put(F, "1234567"); Put(F, "ABCDE"); }, "1234567ABC\nDE", 1, 2, 3},
+       [](File_Type F) {
+         Set_Line_Length(F, 10);
+         Put(F, "1234567");
+         Put(F, "ABCDE");
+       },
+       "1234567ABC\nDE", 1, 2, 3},
       {"a full line breaks at the next character",
-       [](File_Type F) { Set_Line_Length(F, 3); Put(F, "abc"); }, "abc", 1, 1, 4},
-      {"then breaks", [](File_Type F) { Set_Line_Length(F, 3); Put(F, "abc"); Put(F, 'd'); }, "abc\nd", 1, 2, 2},
+       [](File_Type F) {
+         Set_Line_Length(F, 3);
+         Put(F, "abc");
+       },
+       "abc", 1, 1, 4},
+      {"then breaks",
+       [](File_Type F) {
+         Set_Line_Length(F, 3);
+         Put(F, "abc");
+         Put(F, 'd');
+       },
+       "abc\nd", 1, 2, 2},
       {"line length below the column waits for the next character",
-       [](File_Type F) { Put(F, "abcdef"); Set_Line_Length(F, 3); }, "abcdef", 1, 1, 7},
-      {"and then breaks", [](File_Type F) { Put(F, "abcdef"); Set_Line_Length(F, 3); Put(F, 'x'); }, "abcdef\nx",
-       1, 2, 2},
+       [](File_Type F) {
+         Put(F, "abcdef");
+         Set_Line_Length(F, 3);
+       },
+       "abcdef", 1, 1, 7},
+      {"and then breaks",
+       [](File_Type F) {
+         Put(F, "abcdef");
+         Set_Line_Length(F, 3);
+         Put(F, 'x');
+       },
+       "abcdef\nx", 1, 2, 2},
       {"page length below the line waits for the next line mark",
-       [](File_Type F) { New_Line(F, 3); Set_Page_Length(F, 2); New_Line(F); }, "\n\n\n\n\f", 2, 1, 1},
+       [](File_Type F) {
+         New_Line(F, 3);
+         Set_Page_Length(F, 2);
+         New_Line(F);
+       },
+       "\n\n\n\n\f", 2, 1, 1},
       {"bounded lines and pages",
-       [](File_Type F) { Set_Line_Length(F, 2); Set_Page_Length(F, 2); Put(F, "abcde"); }, "ab\ncd\n\fe", 2, 1, 2},
-      {"Set_Col forward", [](File_Type F) { Put(F, "ab"); Set_Col(F, 6); }, "ab   ", 1, 1, 6},
-      {"Set_Col to the column", [](File_Type F) { Put(F, "ab"); Set_Col(F, 3); }, "ab", 1, 1, 3},
-      {"Set_Col backwards", [](File_Type F) { Put(F, "abcd"); Set_Col(F, 2); }, "abcd\n ", 1, 2, 2},
-      {"Set_Col to the line length", [](File_Type F) { Set_Line_Length(F, 4); Put(F, "ab"); Set_Col(F, 4); },
+       [](File_Type F) {
+         Set_Line_Length(F, 2);
+         Set_Page_Length(F, 2);
+         Put(F, "abcde");
+       },
+       "ab\ncd\n\fe", 2, 1, 2},
+      {"Set_Col forward",
+       [](File_Type F) {
+         Put(F, "ab");
+         Set_Col(F, 6);
+       },
+       "ab   ", 1, 1, 6},
+      {"Set_Col to the column",
+       [](File_Type F) {
+         Put(F, "ab");
+         Set_Col(F, 3);
+       },
+       "ab", 1, 1, 3},
+      {"Set_Col backwards",
+       [](File_Type F) {
+         Put(F, "abcd");
+         Set_Col(F, 2);
+       },
+       "abcd\n ", 1, 2, 2},
+      {"Set_Col to the line length",
+       [](File_Type F) {
+         Set_Line_Length(F, 4);
+         Put(F, "ab");
+         Set_Col(F, 4);
+       },
        "ab ", 1, 1, 4},
-      {"Set_Line forward", [](File_Type F) { Put(F, "a"); Set_Line(F, 3); }, "a\n\n", 1, 3, 1},
-      {"Set_Line to the line", [](File_Type F) { Put(F, "a"); Set_Line(F, 1); }, "a", 1, 1, 2},
-      {"Set_Line backwards", [](File_Type F) { New_Line(F, 2); Set_Line(F, 2); }, "\n\n\f\n", 2, 2, 1},
+      {"Set_Line forward",
+       [](File_Type F) {
+         Put(F, "a");
+         Set_Line(F, 3);
+       },
+       "a\n\n", 1, 3, 1},
+      {"Set_Line to the line",
+       [](File_Type F) {
+         Put(F, "a");
+         Set_Line(F, 1);
+       },
+       "a", 1, 1, 2},
+      {"Set_Line backwards",
+       [](File_Type F) {
+         New_Line(F, 2);
+         Set_Line(F, 2);
+       },
+       "\n\n\f\n", 2, 2, 1},
       {"Set_Line on the line, past the page length",
-       [](File_Type F) { New_Line(F, 5); Set_Page_Length(F, 2); Set_Line(F, 6); }, "\n\n\n\n\n", 1, 6, 1},
+       [](File_Type F) {
+         New_Line(F, 5);
+         Set_Page_Length(F, 2);
+         Set_Line(F, 6);
+       },
+       "\n\n\n\n\n", 1, 6, 1},
   };
   for (const Position_Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -301,11 +413,31 @@ TEST_F(Channel_Test, FailedWritesRaiseDeviceErrorAndLeaveTheCounters) {
   };
   const Case Cases[] = {
       {"Put character", [](File_Type F) { Put(F, 'x'); }, "a-textio:1052"},
-      {"Put character on the current output", [](File_Type F) { Set_Output(F); Put('x'); }, "a-textio:1069"},
+      {"Put character on the current output",
+       [](File_Type F) {
+         Set_Output(F);
+         Put('x');
+       },
+       "a-textio:1069"},
       {"Put string", [](File_Type F) { Put(F, "abc"); }, "s-fileio:1083"},
-      {"Put string on the current output", [](File_Type F) { Set_Output(F); Put("abc"); }, "s-fileio:1083"},
-      {"Put string on bounded lines", [](File_Type F) { Set_Line_Length(F, 10); Put(F, "abc"); }, "a-textio:1052"},
-      {"same, on the current output", [](File_Type F) { Set_Output(F); Set_Line_Length(10); Put("abc"); },
+      {"Put string on the current output",
+       [](File_Type F) {
+         Set_Output(F);
+         Put("abc");
+       },
+       "s-fileio:1083"},
+      {"Put string on bounded lines",
+       [](File_Type F) {
+         Set_Line_Length(F, 10);
+         Put(F, "abc");
+       },
+       "a-textio:1052"},
+      {"same, on the current output",
+       [](File_Type F) {
+         Set_Output(F);
+         Set_Line_Length(10);
+         Put("abc");
+       },
        "a-textio:1052"},
       {"New_Line", [](File_Type F) { New_Line(F, 2); }, "a-textio:1194"},
       {"New_Page", [](File_Type F) { New_Page(F); }, "a-textio:1194"},
@@ -333,8 +465,8 @@ TEST_F(Channel_Test, FailedWritesRaiseDeviceErrorAndLeaveTheCounters) {
 TEST_F(Channel_Test, WhatWasWrittenBeforeAFailureStays) {
   const Position_Case Cases[] = {
       // The first line mark stays counted; the failing one does not, and Col is not reset.
-      {"New_Line", [](File_Type F) { EXPECT_OCCURRENCE(New_Line(F, 3), Device_Error, "a-textio:1194"); },
-       "ab\n", 1, 2, 3},
+      {"New_Line", [](File_Type F) { EXPECT_OCCURRENCE(New_Line(F, 3), Device_Error, "a-textio:1194"); }, "ab\n",
+       1, 2, 3},
       // The line break before the failing character stays.
       {"Put character after a break",
        [](File_Type F) {
@@ -349,12 +481,12 @@ TEST_F(Channel_Test, WhatWasWrittenBeforeAFailureStays) {
        },
        "abc", 1, 1, 4},
       // A failed block write leaves Col; the part that fitted was handed over and stays.
-      {"Put string", [](File_Type F) { EXPECT_OCCURRENCE(Put(F, "cdef"), Device_Error, "s-fileio:1083"); },
-       "abc", 1, 1, 3},
-      {"New_Page", [](File_Type F) { EXPECT_OCCURRENCE(New_Page(F), Device_Error, "a-textio:1194"); },
-       "ab\n", 1, 1, 3},
-      {"Set_Col", [](File_Type F) { EXPECT_OCCURRENCE(Set_Col(F, 9), Device_Error, "a-textio:1052"); },
-       "ab ", 1, 1, 4},
+      {"Put string", [](File_Type F) { EXPECT_OCCURRENCE(Put(F, "cdef"), Device_Error, "s-fileio:1083"); }, "abc",
+       1, 1, 3},
+      {"New_Page", [](File_Type F) { EXPECT_OCCURRENCE(New_Page(F), Device_Error, "a-textio:1194"); }, "ab\n", 1,
+       1, 3},
+      {"Set_Col", [](File_Type F) { EXPECT_OCCURRENCE(Set_Col(F, 9), Device_Error, "a-textio:1052"); }, "ab ", 1,
+       1, 4},
   };
   for (const Position_Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -382,7 +514,12 @@ TEST_F(Channel_Test, CloseEndsAnUnfinishedLine) {
   const Case Cases[] = {
       {"nothing written: one empty line", Out_File, "w", [](File_Type) {}, "\n"},
       {"unfinished line", Out_File, "w", [](File_Type F) { Put(F, "abc"); }, "abc\n"},
-      {"finished line", Out_File, "w", [](File_Type F) { Put(F, "abc"); New_Line(F); }, "abc\n"},
+      {"finished line", Out_File, "w",
+       [](File_Type F) {
+         Put(F, "abc");
+         New_Line(F);
+       },
+       "abc\n"},
       {"line mark written as a character", Out_File, "w", [](File_Type F) { Put(F, '\n'); }, "\n\n"},
       {"first line of a second page", Out_File, "w", [](File_Type F) { New_Page(F); }, "\n\f"},
       {"append, nothing written", Append_File, "a", [](File_Type) {}, "old"},
@@ -608,7 +745,12 @@ TEST(Standard_Channels, ShutdownEndsAnUnfinishedLineOnce) {
   const Case Cases[] = {
       {"nothing written", [] {}, ""},
       {"unfinished line", [] { Put("abc"); }, "abc\n"},
-      {"finished line", [] { Put("abc"); New_Line(); }, "abc\n"},
+      {"finished line",
+       [] {
+         Put("abc");
+         New_Line();
+       },
+       "abc\n"},
       {"empty string", [] { Put(""); }, ""},
   };
   for (const Case& C : Cases) {
