@@ -39,9 +39,13 @@ struct Instance_Model {
 
 inline const std::array<Instance_Model, 3>& Instances() {
   static const std::array<Instance_Model, 3> Table = {{
-      {7, {"APPLE", "BERRY", "CHERRY", "PLUM", "PEACH", "APRICOT", "MANGO"},
-       "a-tienio:59 instantiated at orvane:24", "a-tienio:86 instantiated at orvane:24"},
-      {5, {"GTO", "LTD", "Z240Z", "XKE", "RX7", "Y740"}, "a-tienio:59 instantiated at orvane:25",
+      {7,
+       {"APPLE", "BERRY", "CHERRY", "PLUM", "PEACH", "APRICOT", "MANGO"},
+       "a-tienio:59 instantiated at orvane:24",
+       "a-tienio:86 instantiated at orvane:24"},
+      {5,
+       {"GTO", "LTD", "Z240Z", "XKE", "RX7", "Y740"},
+       "a-tienio:59 instantiated at orvane:25",
        "a-tienio:86 instantiated at orvane:25"},
       {5, {"FALSE", "TRUE"}, "a-tienio:59 instantiated at orvane:26", "a-tienio:86 instantiated at orvane:26"},
   }};

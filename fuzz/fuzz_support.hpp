@@ -14,9 +14,9 @@
 #include "textio/channel.hpp"
 
 // A broken expectation ends the run with a message; libFuzzer keeps the input that did it.
-#define FUZZ_CHECK(Condition)                                                                    \
-  do {                                                                                           \
-    if (!(Condition)) ::orvane::fuzzing::Fail(__FILE__, __LINE__, #Condition);                   \
+#define FUZZ_CHECK(Condition)                                                  \
+  do {                                                                         \
+    if (!(Condition)) ::orvane::fuzzing::Fail(__FILE__, __LINE__, #Condition); \
   } while (false)
 
 namespace orvane::fuzzing {

@@ -178,9 +178,7 @@ std::string Perform(int Op, int Spacing, File_Type File) {
     char Item = 'x';
     bool Eol = false;
     switch (Op) {
-      case 0:
-        Get(File, Item);
-        return "char " + std::to_string(static_cast<unsigned char>(Item));
+      case 0: Get(File, Item); return "char " + std::to_string(static_cast<unsigned char>(Item));
       case 1:
         Look_Ahead(File, Item, Eol);
         return "char " + std::to_string(static_cast<unsigned char>(Item)) + (Eol ? " eol" : "");

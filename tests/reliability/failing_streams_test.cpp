@@ -21,7 +21,7 @@ const std::string Report =
     "APPLE     BERRY     CHERRY    PLUM      PEACH     APRICOT   MANGO     \n"
     "APPLE     BERRY     CHERRY    PLUM      PEACH     APRICOT   MANGO     \n";
 
-const std::string First_Block_Failed = "\nraised ZUN.IO_EXCEPTIONS.DEVICE_ERROR : s-fileio:1083\n";
+const std::string Block_Failed = "\nraised ZUN.IO_EXCEPTIONS.DEVICE_ERROR : s-fileio:1083\n";
 
 struct Case {
   const char* Name;
@@ -57,24 +57,25 @@ void Check(const char* Program, const Case& C) {
 const Stream_Setup Piped = Stream_Setup::Piped();
 const Stream_Setup Closed = Stream_Setup::Closed_Descriptor();
 const Stream_Setup Full = Stream_Setup::File("/dev/full");
-const Stream_Setup Peer_Gone = Stream_Setup::Pipe_Without_Peer();
+// A pipe whose other end is gone: nobody reads what is written, and nothing is there to read.
+const Stream_Setup Unread = Stream_Setup::Pipe_Without_Peer();
 const Stream_Setup Directory = Stream_Setup::File("/");
 
 TEST(Failing_Streams, ProgramReportsAFailedOutputAndSurvivesBrokenStreamsItDoesNotUse) {
   const Case Cases[] = {
-      {"stdout full", Piped, Full, Piped, {}, "", First_Block_Failed, 1, 0},
-      {"stdout closed", Piped, Closed, Piped, {}, "", First_Block_Failed, 1, 0},
-      {"stdout without reader, SIGPIPE ignored", Piped, Peer_Gone, Piped, {SIGPIPE}, "", First_Block_Failed, 1, 0},
+      {"stdout full", Piped, Full, Piped, {}, "", Block_Failed, 1, 0},
+      {"stdout closed", Piped, Closed, Piped, {}, "", Block_Failed, 1, 0},
+      {"stdout without reader, SIGPIPE ignored", Piped, Unread, Piped, {SIGPIPE}, "", Block_Failed, 1, 0},
       // The platform's default for a write to a pipe with no reader ends the process.
-      {"stdout without reader, SIGPIPE default", Piped, Peer_Gone, Piped, {}, "", "", -1, SIGPIPE},
+      {"stdout without reader, SIGPIPE default", Piped, Unread, Piped, {}, "", "", -1, SIGPIPE},
       {"stdin closed", Closed, Piped, Piped, {}, Report, "", 0, 0},
       {"stdin a directory", Directory, Piped, Piped, {}, Report, "", 0, 0},
-      {"stdin without writer", Peer_Gone, Piped, Piped, {}, Report, "", 0, 0},
+      {"stdin without writer", Unread, Piped, Piped, {}, Report, "", 0, 0},
       {"stderr closed", Piped, Piped, Closed, {}, Report, "", 0, 0},
       {"stderr full", Piped, Piped, Full, {}, Report, "", 0, 0},
       {"stdout and stderr full", Piped, Full, Full, {}, "", "", 1, 0},
       {"stdout full, stderr closed", Piped, Full, Closed, {}, "", "", 1, 0},
-      {"stdout closed, stderr without reader, SIGPIPE ignored", Piped, Closed, Peer_Gone, {SIGPIPE}, "", "", 1, 0},
+      {"stdout closed, stderr without reader, SIGPIPE ignored", Piped, Closed, Unread, {SIGPIPE}, "", "", 1, 0},
   };
   for (const Case& C : Cases) Check(ORVANE_PROGRAM, C);
 }
@@ -85,21 +86,21 @@ TEST(Failing_Streams, ReaderReportsFailedInputAndOutputAndKeepsTheLinesWrittenBe
   const std::string Lines = "APPLE 1 1 6\nBERRY 1 2 8\nCHERRY 1 2 15\nPLUM 1 4 5\nMANGO 1 4 12\n";
   const std::string Bad = "apple\nkiwi\n";
   const std::string Before_Bad = "APPLE 1 1 6\n";
-  const std::string Bad_Reported = "\nraised ZUN.IO_EXCEPTIONS.DATA_ERROR : a-tienio:59 instantiated at orvane:24\n";
+  const std::string Bad_Reported =
+      "\nraised ZUN.IO_EXCEPTIONS.DATA_ERROR : a-tienio:59 instantiated at orvane:24\n";
   const std::string Read_Failed = "\nraised ZUN.IO_EXCEPTIONS.DEVICE_ERROR : a-textio:778\n";
   const Case Cases[] = {
       {"every name read", Piped, Piped, Piped, {}, Lines, "", 0, 0, Fruits},
-      {"stdin without writer: an empty input", Peer_Gone, Piped, Piped, {}, "", "", 0, 0},
+      {"stdin without writer: an empty input", Unread, Piped, Piped, {}, "", "", 0, 0},
       {"stdin closed", Closed, Piped, Piped, {}, "", Read_Failed, 1, 0},
       {"stdin a directory", Directory, Piped, Piped, {}, "", Read_Failed, 1, 0},
       {"a name that is no fruit", Piped, Piped, Piped, {}, Before_Bad, Bad_Reported, 1, 0, Bad},
       {"a name that is no fruit, stderr closed", Piped, Piped, Closed, {}, Before_Bad, "", 1, 0, Bad},
       {"a name that is no fruit, stderr full", Piped, Piped, Full, {}, Before_Bad, "", 1, 0, Bad},
-      {"stdout full", Piped, Full, Piped, {}, "", First_Block_Failed, 1, 0, Fruits},
-      {"stdout closed", Piped, Closed, Piped, {}, "", First_Block_Failed, 1, 0, Fruits},
-      {"stdout without reader, SIGPIPE ignored", Piped, Peer_Gone, Piped, {SIGPIPE}, "", First_Block_Failed, 1, 0,
-       Fruits},
-      {"stdout without reader, SIGPIPE default", Piped, Peer_Gone, Piped, {}, "", "", -1, SIGPIPE, Fruits},
+      {"stdout full", Piped, Full, Piped, {}, "", Block_Failed, 1, 0, Fruits},
+      {"stdout closed", Piped, Closed, Piped, {}, "", Block_Failed, 1, 0, Fruits},
+      {"stdout without reader, SIGPIPE ignored", Piped, Unread, Piped, {SIGPIPE}, "", Block_Failed, 1, 0, Fruits},
+      {"stdout without reader, SIGPIPE default", Piped, Unread, Piped, {}, "", "", -1, SIGPIPE, Fruits},
   };
   for (const Case& C : Cases) Check(ORVANE_READ_FRUITS, C);
 }
