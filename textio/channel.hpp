@@ -14,6 +14,14 @@ class Finalizable;
 
 using Count = std::int32_t;           // 0 .. 2**31-1; 0 means unbounded for the lengths
 using Positive_Count = std::int32_t;  // 1 .. 2**31-1
+
+inline constexpr Count Count_Last = 0x7FFFFFFF;
+
+// Adds By to a page, line or column counter. Counters stop at Count_Last rather than overflow: a
+// line of 2**31 characters is possible, and nothing compares the counters with that bound.
+constexpr void Advance(Count& Counter, long long By = 1) {
+  Counter = By >= Count_Last - Counter ? Count_Last : static_cast<Count>(Counter + By);
+}
 using Field = int;                    // an output width, 0 .. 255
 
 enum File_Mode : std::uint8_t { In_File = 0, Inout_File = 1, Out_File = 2, Append_File = 3 };

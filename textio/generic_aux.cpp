@@ -34,7 +34,7 @@ void Load_Skip(File_Type File) {
 }
 
 int Store_Char(File_Type File, int Ch, std::span<char> Buf, int Ptr) {
-  File->Col += 1;
+  Advance(File->Col);
   if (Buf.empty()) return Ptr;
   if (static_cast<std::size_t>(Ptr) < Buf.size()) ++Ptr;
   Buf[static_cast<std::size_t>(Ptr) - 1] = static_cast<char>(Ch);

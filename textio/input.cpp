@@ -16,13 +16,13 @@ bool Is_Page_Mark(File_Type File, int Ch) { return Ch == PM && File->Is_Regular_
 // Counts a line mark that has been passed.
 void Pass_Line_Mark(File_Type File) {
   File->Col = 1;
-  ++File->Line;
+  Advance(File->Line);
 }
 
 // Counts a page mark that has been passed; the column stays as it is.
 void Pass_Page_Mark(File_Type File) {
   File->Line = 1;
-  ++File->Page;
+  Advance(File->Page);
 }
 
 // Answers whether the next character is the end of the input, leaving it in the stream.
@@ -69,7 +69,7 @@ void Get(File_Type File, char& Item) {
       File->Before_LM_PM = false;
       Pass_Page_Mark(File);
     } else {
-      ++File->Line;
+      Advance(File->Line);
     }
   }
   for (;;) {
@@ -80,7 +80,7 @@ void Get(File_Type File, char& Item) {
     } else if (Is_Page_Mark(File, Ch)) {
       Pass_Page_Mark(File);
     } else {
-      ++File->Col;
+      Advance(File->Col);
       Item = static_cast<char>(Ch);
       return;
     }
@@ -195,7 +195,7 @@ void Skip_Page(File_Type File) {
   int Ch;
   if (File->Before_LM_PM) {
     File->Before_LM = File->Before_LM_PM = false;
-    ++File->Page;
+    Advance(File->Page);
     File->Line = File->Col = 1;
     return;
   }
@@ -208,7 +208,7 @@ void Skip_Page(File_Type File) {
   }
   // The end of the input counts as the page mark.
   while (Ch != EOF && !Is_Page_Mark(File, Ch)) Ch = Getc(File);
-  ++File->Page;
+  Advance(File->Page);
   File->Line = File->Col = 1;
 }
 void Skip_Page() { Skip_Page(Current_In); }

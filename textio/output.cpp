@@ -21,10 +21,8 @@ bool Write_Descriptor(std::FILE* Stream, const void* Buf, std::size_t Length) {
   const char* Next = static_cast<const char*>(Buf);
   while (Length > 0) {
     const ssize_t Written = ::write(Descriptor, Next, Length);
-    if (Written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    if (Written < 0 && errno == EINTR) continue;
+    if (Written <= 0) return false;  // 0 for a non-empty write would otherwise loop for ever
     Next += Written;
     Length -= static_cast<std::size_t>(Written);
   }
@@ -45,7 +43,7 @@ void Put_Char(File_Type File, char Item, const char* Failure) {
   Check_Write_Status(File);
   if (File->Line_Length != 0 && File->Col > File->Line_Length) New_Line(File, 1);
   if (!Write_Char(File, static_cast<unsigned char>(Item))) Raise_Exception(Device_Error, Failure);
-  ++File->Col;
+  Advance(File->Col);
 }
 
 bool Is_Output(File_Type File) { return File->Mode == Out_File || File->Mode == Append_File; }
@@ -70,7 +68,7 @@ void Put(File_Type File, std::string_view Item) {
   if (Item.empty()) return;
   if (File->Line_Length == 0) {
     Write_Buf(File, Item.data(), Item.size());
-    File->Col += static_cast<Count>(Item.size());
+    Advance(File->Col, static_cast<long long>(Item.size()));
   } else {
     for (char C : Item) Put(File, C);
   }
@@ -82,11 +80,11 @@ void New_Line(File_Type File, Positive_Count Spacing) {
   Check_Write_Status(File);
   for (Positive_Count K = 1; K <= Spacing; ++K) {
     Putc(LM, File);
-    ++File->Line;
+    Advance(File->Line);
     if (File->Page_Length != 0 && File->Line > File->Page_Length) {
       Putc(PM, File);
       File->Line = 1;
-      ++File->Page;
+      Advance(File->Page);
     }
   }
   File->Col = 1;
@@ -98,7 +96,7 @@ void New_Page(File_Type File) {
   if (File->Col != 1 || File->Line == 1) Putc(LM, File);
   Putc(PM, File);
   File->Line = 1;
-  ++File->Page;
+  Advance(File->Page);
   File->Col = 1;
 }
 void New_Page() { New_Page(Current_Out); }

@@ -509,5 +509,20 @@ TEST_F(Input, StandardInputIsTheStandardChannel) {
   EXPECT_EQ(*Current_Input_Ref(), File);
 }
 
+TEST_F(Input, CountersStopAtTheTopOfCount) {
+  File_Type& File = Open_On(Regular, "a\n\fb");
+  File->Col = Count_Last;
+  File->Line = Count_Last - 1;
+  File->Page = Count_Last;
+  char Item = 0;
+  Get(File, Item);
+  EXPECT_EQ(Item, 'a');
+  EXPECT_EQ(File->Col, Count_Last);
+  Get(File, Item);
+  EXPECT_EQ(Item, 'b');
+  EXPECT_EQ(File->Page, Count_Last);
+  EXPECT_EQ(File->Line, 1);
+}
+
 }  // namespace
 }  // namespace orvane

@@ -806,3 +806,19 @@ TEST(Standard_Channels, ErrorIsClosedFirstAndAFailedCloseStopsTheShutdown) {
 }
 
 }  // namespace
+
+TEST_F(Channel_Test, CountersStopAtTheTopOfCount) {
+  File_Type File = Open_Out("/dev/null");
+  File->Col = Count_Last - 1;
+  Put(File, "abc");
+  EXPECT_EQ(Col(File), Count_Last);
+  Put(File, 'x');
+  EXPECT_EQ(Col(File), Count_Last);
+  File->Line = Count_Last;
+  File->Page = Count_Last;
+  File->Page_Length = Count_Last;
+  New_Line(File, 2);
+  EXPECT_EQ(Line(File), Count_Last);
+  EXPECT_EQ(Page(File), Count_Last);
+  Close(File);
+}
