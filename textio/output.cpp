@@ -31,7 +31,7 @@ bool Write_Descriptor(std::FILE* Stream, const void* Buf, std::size_t Length) {
 
 // False when the character was not written. The stdio calls are the unlocked ones: the system
 // runs on one thread and takes no lock, and a buffered character then costs a few instructions.
-bool Write_Char(AFCB* File, int Ch) {
+inline bool Write_Char(AFCB* File, int Ch) {
   if (File->Is_Unbuffered) {
     const unsigned char Byte = static_cast<unsigned char>(Ch);
     return Write_Descriptor(File->Stream, &Byte, 1);
