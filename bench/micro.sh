@@ -2,11 +2,11 @@
 # Runs the library benchmarks and prints each orvane case against its standard counterpart: the
 # ratio of the least CPU time over the repetitions (the least is the run with the least
 # interference from the rest of the machine).
-# Usage: bench/micro.sh [build-dir] [repetitions]   (defaults: build-bench, 5)
+# Usage: bench/micro.sh [build-dir] [repetitions]   (defaults: build-bench, 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
-repetitions=${2:-5}
+repetitions=${2:-10}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVANE_BENCH=ON >/dev/null
 cmake --build "$build" --target discrete_set_bench enumeration_io_bench >/dev/null
