@@ -75,10 +75,10 @@ Fault Classify_Fault(const Fault_Context& Context) {
     case SIGBUS:
       if (Context.Code == BUS_ADRALN) return {Constraint_Error, "EXCEPTION_DATATYPE_MISALIGNMENT"};
       return Access_Violation(Context.Address);
-    case SIGFPE:
-      return Arithmetic_Fault(Context.Code);
+    case SIGFPE: return Arithmetic_Fault(Context.Code);
     case SIGILL:
-      if (Context.Code == ILL_PRVOPC || Context.Code == ILL_PRVREG) return {Program_Error, "EXCEPTION_PRIV_INSTRUCTION"};
+      if (Context.Code == ILL_PRVOPC || Context.Code == ILL_PRVREG)
+        return {Program_Error, "EXCEPTION_PRIV_INSTRUCTION"};
       break;
   }
   return {Program_Error, "unhandled signal"};
@@ -155,8 +155,8 @@ void Fault_Handler(int Signal, siginfo_t* Info, void* Context) {
     errno = Saved_Errno;
     return;
   }
-  Latest = detail::Classify_Fault({Signal, Info->si_code, reinterpret_cast<std::uintptr_t>(Info->si_addr),
-                                   Stack_Pointer(Context), Stack_Top});
+  Latest = detail::Classify_Fault(
+      {Signal, Info->si_code, reinterpret_cast<std::uintptr_t>(Info->si_addr), Stack_Pointer(Context), Stack_Top});
   // Restores the mask saved with the return point, so the same fault can be caught again.
   siglongjmp(*Target, 1);
 }

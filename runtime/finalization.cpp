@@ -34,8 +34,8 @@ void Finalize_Global_Cleanup() {
   // Longer than any message can be; Raise_Exception cuts it to 200.
   char Text[300];
   std::size_t Length = 0;
-  for (std::string_view Part : {std::string_view("exception "), Exception_Name(First),
-                                std::string_view(" raised during finalization")}) {
+  for (std::string_view Part :
+       {std::string_view("exception "), Exception_Name(First), std::string_view(" raised during finalization")}) {
     Part = Part.substr(0, sizeof Text - Length);
     std::memcpy(Text + Length, Part.data(), Part.size());
     Length += Part.size();

@@ -95,9 +95,7 @@ void Text_AFCB::Read(std::span<std::byte> Item, Stream_Element_Offset& Last) {
   Last = static_cast<Stream_Element_Offset>(std::fread(Item.data(), 1, Item.size(), Stream)) - 1;
 }
 
-void Text_AFCB::Write(std::span<const std::byte> Item) {
-  Write_Buf(this, Item.data(), Item.size());
-}
+void Text_AFCB::Write(std::span<const std::byte> Item) { Write_Buf(this, Item.data(), Item.size()); }
 
 AFCB* Text_AFCB::AFCB_Allocate() { return new Text_AFCB; }
 
@@ -138,8 +136,7 @@ void Make_Unbuffered(AFCB* File) {
   File->Is_Unbuffered = true;
 }
 
-void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name,
-          Shared_Status_Type Shared) {
+void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name, Shared_Status_Type Shared) {
   auto* Record = static_cast<Text_AFCB*>(Standard_In_Record.AFCB_Allocate());
   Record->Stream = Stream;
   Record->Name = Copy_Text(Name);
@@ -193,8 +190,7 @@ void Initialize_Text_IO() {
   for (Text_AFCB* Record : {&Standard_In_Record, &Standard_Out_Record, &Standard_Err_Record})
     if (Is_Chained(Record)) Unchain(Record);
 
-  for (Text_AFCB* Record : {&Standard_In_Record, &Standard_Out_Record, &Standard_Err_Record})
-    Make_New(*Record);
+  for (Text_AFCB* Record : {&Standard_In_Record, &Standard_Out_Record, &Standard_Err_Record}) Make_New(*Record);
   Standard_In = &Standard_In_Record;
   Standard_Out = &Standard_Out_Record;
   Standard_Err = &Standard_Err_Record;

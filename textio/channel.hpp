@@ -22,7 +22,7 @@ inline constexpr Count Count_Last = 0x7FFFFFFF;
 constexpr void Advance(Count& Counter, long long By = 1) {
   Counter = By >= Count_Last - Counter ? Count_Last : static_cast<Count>(Counter + By);
 }
-using Field = int;                    // an output width, 0 .. 255
+using Field = int;  // an output width, 0 .. 255
 
 enum File_Mode : std::uint8_t { In_File = 0, Inout_File = 1, Out_File = 2, Append_File = 3 };
 enum class Shared_Status_Type : std::uint8_t { Yes = 0, No = 1, None = 2 };

@@ -125,4 +125,4 @@ void Scan_Enum_Lit(std::string_view From, std::size_t& Start, std::size_t& Stop)
   Stop = Last;
 }
 
-}  // namespace Enumeration_Aux
+}  // namespace orvane::Enumeration_Aux

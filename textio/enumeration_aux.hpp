@@ -32,4 +32,4 @@ int Get_Enum_Lit(File_Type File, std::span<char> Buf);
 // character literal), "a-tienau:239" (no quote and no letter first).
 void Scan_Enum_Lit(std::string_view From, std::size_t& Start, std::size_t& Stop);
 
-}  // namespace Enumeration_Aux
+}  // namespace orvane::Enumeration_Aux

@@ -34,8 +34,8 @@ class Enumeration_IO {
   // compile time for a constinit instance, and with Constraint_Error "a-tienio range check failed"
   // otherwise. Value may be null for an instance that only writes. The two messages are the
   // instance's own Data_Error texts, for reading from a channel and from a string.
-  constexpr Enumeration_IO(int Width, Image_Function Image, Value_Function Value,
-                           const char* Channel_Message, const char* String_Message)
+  constexpr Enumeration_IO(int Width, Image_Function Image, Value_Function Value, const char* Channel_Message,
+                           const char* String_Message)
       : Width(Width), Image(Image), Value(Value), Channel_Message(Channel_Message),
         String_Message(String_Message) {
     if (Width < 1 || Width > Max_Literal_Width) Rcheck_12("a-tienio", 0);
@@ -66,7 +66,8 @@ class Enumeration_IO {
   void Get(File_Type File, Enum& Item) const {
     std::array<char, Max_Literal_Width> Buf;
     try {
-      const int Buflen = Enumeration_Aux::Get_Enum_Lit(File, std::span(Buf.data(), static_cast<std::size_t>(Width)));
+      const int Buflen =
+          Enumeration_Aux::Get_Enum_Lit(File, std::span(Buf.data(), static_cast<std::size_t>(Width)));
       Item = Convert(std::string_view(Buf.data(), static_cast<std::size_t>(Buflen)));
     } catch (const Exception_Occurrence& X) {
       if (X.Id == Constraint_Error) Raise_Exception(Data_Error, Channel_Message);

@@ -52,4 +52,4 @@ void Ungetc(int Ch, File_Type File) {
   if (std::ungetc(Ch, File->Stream) == EOF) Raise_Exception(Device_Error, "a-tigeau:471");
 }
 
-}  // namespace Generic_Aux
+}  // namespace orvane::Generic_Aux

@@ -34,4 +34,4 @@ std::size_t String_Skip(std::string_view Str);
 // Refused: Device_Error "a-tigeau:471".
 void Ungetc(int Ch, File_Type File);
 
-}  // namespace Generic_Aux
+}  // namespace orvane::Generic_Aux

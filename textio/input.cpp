@@ -32,8 +32,7 @@ bool Next_Is_EOF(File_Type File) { return Nextc(File) == EOF_Char(); }
 
 void Check_Read_Status(File_Type File) {
   if (File == nullptr) Raise_Exception(Status_Error, "s-fileio:174");
-  if (File->Mode == Out_File || File->Mode == Append_File)
-    Raise_Exception(Mode_Error, "s-fileio:176");
+  if (File->Mode == Out_File || File->Mode == Append_File) Raise_Exception(Mode_Error, "s-fileio:176");
 }
 
 int EOF_Char() { return EOF; }

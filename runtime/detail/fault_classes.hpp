@@ -11,10 +11,10 @@ namespace orvane::detail {
 // What the handler knows of a fault.
 struct Fault_Context {
   int Signal;
-  int Code;                     // si_code
-  std::uintptr_t Address;       // si_addr: the data address of a memory fault
-  std::uintptr_t Stack_Pointer; // at the faulting instruction; 0 when the platform does not say
-  std::uintptr_t Stack_Top;     // above everything that runs under the frame
+  int Code;                      // si_code
+  std::uintptr_t Address;        // si_addr: the data address of a memory fault
+  std::uintptr_t Stack_Pointer;  // at the faulting instruction; 0 when the platform does not say
+  std::uintptr_t Stack_Top;      // above everything that runs under the frame
 };
 
 // Async-signal-safe: makes no allocation and touches no stdio. The access-violation rule looks at

@@ -38,15 +38,14 @@ std::string Temporary_File(const std::string& Bytes) {
 
 std::string Many_Plums(int N, bool Expected) {
   std::string Text;
-  for (int K = 0; K < N; ++K)
-    Text += Expected ? "PLUM 1 1 " + std::to_string(5 * K + 5) + "\n" : "plum ";
+  for (int K = 0; K < N; ++K) Text += Expected ? "PLUM 1 1 " + std::to_string(5 * K + 5) + "\n" : "plum ";
   return Text;
 }
 
 TEST(Read_Fruits, WritesEachNameWithTheInputPositionUntilTheInputEnds) {
   const std::vector<Case> Cases = {
-      {"names over lines", "apple\nberry  cherry\n\n  Mango", "APPLE 1 1 6\nBERRY 1 2 6\nCHERRY 1 2 14\nMANGO 1 4 8\n",
-       "", 0},
+      {"names over lines", "apple\nberry  cherry\n\n  Mango",
+       "APPLE 1 1 6\nBERRY 1 2 6\nCHERRY 1 2 14\nMANGO 1 4 8\n", "", 0},
       {"nothing at all", "", "", "", 0},
       {"blanks and line marks only", " \t\n\n", "", "", 0},
       {"a long line with no line mark", Many_Plums(3000, false), Many_Plums(3000, true), "", 0},

@@ -100,7 +100,7 @@ TEST_F(Fault_Table, MapsEverySignalAndCode) {
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(::testing::Message() << "signal " << C.Signal << " code " << C.Code << " address " << std::hex
-                                    << C.Address);
+                                      << C.Address);
     const orvane::Fault F = Classify_Fault({C.Signal, C.Code, C.Address, C.Stack_Pointer, Top});
     EXPECT_EQ(orvane::Exception_Name(F.Id), orvane::Exception_Name(C.Id));
     EXPECT_EQ(std::string(F.Message), C.Message);

@@ -32,8 +32,8 @@ struct Run_Options {
 };
 
 struct Run_Result {
-  std::string Out;  // what a piped standard output received (both streams when merged)
-  std::string Err;  // what a piped standard error received
+  std::string Out;       // what a piped standard output received (both streams when merged)
+  std::string Err;       // what a piped standard error received
   int Exit_Status = -1;  // -1 when the child was ended by a signal
   int Signal = 0;
   bool Core_Dumped = false;

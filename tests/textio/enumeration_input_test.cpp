@@ -129,8 +129,8 @@ TEST_F(Enumeration_Input, GetFromAChannelGivesTheValueCountersAndWhatIsLeft) {
       {"last bytes, no line mark", Fruits, "mango", "MANGO", 1, 1, 6, ""},
       {"one letter too many", Fruits, "apricots\n", Fruit_Channel, 1, 1, 9, "\n"},
       {"last letter replaces the seventh", Fruits, "apricoxt", "APRICOT", 1, 1, 9, ""},
-      {"long word ending like apricot", Fruits, "aprico" + std::string(5000, 'x') + "t;", "APRICOT", 1, 1,
-       5008, ";"},
+      {"long word ending like apricot", Fruits, "aprico" + std::string(5000, 'x') + "t;", "APRICOT", 1, 1, 5008,
+       ";"},
       {"very long word", Fruits, Long_Word + "\n", Fruit_Channel, 1, 1, 20001, "\n"},
       {"trailing underscore is stored", Fruits, "plum_ x", Fruit_Channel, 1, 1, 6, " x"},
       {"second underscore is left", Fruits, "pea__ch", Fruit_Channel, 1, 1, 5, "_ch"},
@@ -149,7 +149,12 @@ TEST_F(Enumeration_Input, GetFromAChannelGivesTheValueCountersAndWhatIsLeft) {
       {"carriage return is no blank", Fruits, "\r\napple", Fruit_Channel, 1, 1, 1, "\r\napple"},
       {"carriage return ends the name", Fruits, "berry\r\n", "BERRY", 1, 1, 6, "\r\n"},
       {"0xFF is a letter", Fruits, "\xff\xff", Fruit_Channel, 1, 1, 3, ""},
-      {"0xD7 is no letter", Fruits, "\xd7" "apple", Fruit_Channel, 1, 1, 1, "\xd7" "apple"},
+      {"0xD7 is no letter", Fruits,
+       "\xd7"
+       "apple",
+       Fruit_Channel, 1, 1, 1,
+       "\xd7"
+       "apple"},
       {"Latin-1 letters in a name", Fruits, "\xe0pple\xe9 ", Fruit_Channel, 1, 1, 7, " "},
       {"binary bytes", Fruits, "\x01\x02\x80", Fruit_Channel, 1, 1, 1, "\x01\x02\x80"},
       {"page mark, disk file", Fruits, "\fapple", "APPLE", 2, 1, 6, "", Regular},
@@ -254,32 +259,32 @@ void Check_String_Gets(const Enumeration_IO<Enum>& IO, Enum Before, const std::v
 }
 
 TEST(Enumeration_String_Input, GetFromAStringGivesTheValueAndTheLastIndex) {
-  Check_String_Gets(Fruit_IO, Fruit::Peach,
-                    {
-                        {"blank first", " apple pie", 1, "APPLE", 6},
-                        {"index space from 11", " apple pie", 11, "APPLE", 16},
-                        {"tab first", "\tapple", 1, "APPLE", 6},
-                        {"mixed case, blanks after", "MaNgO  ", 1, "MANGO", 5},
-                        {"NUL ends the name", std::string("plum\0x", 6), 1, "PLUM", 4},
-                        {"ends at the highest index", "apple", INT_MAX - 4, "APPLE", INT_MAX},
-                        {"line feed first", "\napple", 1, Data + "a-tienau:239", 0},
-                        {"digit first", "7up", 1, Data + "a-tienau:239", 0},
-                        {"empty", "", 1, End + "a-tigeau:452", 0},
-                        {"blanks only", "   ", 1, End + "a-tigeau:452", 0},
-                        {"nothing is shortened", "apricots", 1, Fruit_String, 0},
-                        {"long word ending like apricot", "aprico" + std::string(5000, 'x') + "t", 1,
-                         Fruit_String, 0},
-                        {"two underscores", "apple__x", 1, Fruit_String, 0},
-                        {"0xFF", "\xff", 1, Fruit_String, 0},
-                        {"one quote", "'", 1, Data + "a-tienau:210", 0},
-                        {"quote and letter", "'a", 1, Data + "a-tienau:219", 0},
-                        {"quote, two letters", "'ab", 1, Data + "a-tienau:229", 0},
-                        {"quote, control code", "'\n'", 1, Data + "a-tienau:229", 0},
-                        {"quote, DEL", " '\x7f'", 1, Data + "a-tienau:229", 0},
-                        {"closed character literal", "'a'", 1, Fruit_String, 0},
-                        {"first index 0", "apple", 0, Constraint + "a-tienio range check failed", 0},
-                        {"past the highest index", "apple", INT_MAX - 3, Constraint + "a-tienio range check failed", 0},
-                    });
+  Check_String_Gets(
+      Fruit_IO, Fruit::Peach,
+      {
+          {"blank first", " apple pie", 1, "APPLE", 6},
+          {"index space from 11", " apple pie", 11, "APPLE", 16},
+          {"tab first", "\tapple", 1, "APPLE", 6},
+          {"mixed case, blanks after", "MaNgO  ", 1, "MANGO", 5},
+          {"NUL ends the name", std::string("plum\0x", 6), 1, "PLUM", 4},
+          {"ends at the highest index", "apple", INT_MAX - 4, "APPLE", INT_MAX},
+          {"line feed first", "\napple", 1, Data + "a-tienau:239", 0},
+          {"digit first", "7up", 1, Data + "a-tienau:239", 0},
+          {"empty", "", 1, End + "a-tigeau:452", 0},
+          {"blanks only", "   ", 1, End + "a-tigeau:452", 0},
+          {"nothing is shortened", "apricots", 1, Fruit_String, 0},
+          {"long word ending like apricot", "aprico" + std::string(5000, 'x') + "t", 1, Fruit_String, 0},
+          {"two underscores", "apple__x", 1, Fruit_String, 0},
+          {"0xFF", "\xff", 1, Fruit_String, 0},
+          {"one quote", "'", 1, Data + "a-tienau:210", 0},
+          {"quote and letter", "'a", 1, Data + "a-tienau:219", 0},
+          {"quote, two letters", "'ab", 1, Data + "a-tienau:229", 0},
+          {"quote, control code", "'\n'", 1, Data + "a-tienau:229", 0},
+          {"quote, DEL", " '\x7f'", 1, Data + "a-tienau:229", 0},
+          {"closed character literal", "'a'", 1, Fruit_String, 0},
+          {"first index 0", "apple", 0, Constraint + "a-tienio range check failed", 0},
+          {"past the highest index", "apple", INT_MAX - 3, Constraint + "a-tienio range check failed", 0},
+      });
   Check_String_Gets(Car_IO, Cars::GTO,
                     {
                         {"cars", "z240z", 1, "Z240Z", 5},
@@ -300,7 +305,8 @@ TEST(Enumeration_String_Input, ScanFindsTheIdentifierAsAChannelWouldRead) {
     std::size_t Start, Stop;
   };
   const std::vector<Case> Cases = {
-      {"apple__x", 0, 5}, {"  a_b_", 2, 5}, {"x1_2 y", 0, 3}, {"'a'b", 0, 2}, {"\t'''", 1, 3}, {"\xe9t\xe9!", 0, 2},
+      {"apple__x", 0, 5}, {"  a_b_", 2, 5}, {"x1_2 y", 0, 3},
+      {"'a'b", 0, 2},     {"\t'''", 1, 3},  {"\xe9t\xe9!", 0, 2},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.From);
@@ -330,7 +336,8 @@ TEST_F(Enumeration_Input, StoreCharOverwritesTheLastPositionOfAFullBuffer) {
 
 // An instance made without a conversion can still write, and refuses to read.
 TEST_F(Enumeration_Input, AnInstanceWithoutAConversionRefusesToRead) {
-  const Enumeration_IO<Fruit> Write_Only(7, [](Fruit) { return std::string_view("X"); }, nullptr, "m1", "m2");
+  const Enumeration_IO<Fruit> Write_Only(
+      7, [](Fruit) { return std::string_view("X"); }, nullptr, "m1", "m2");
   Fruit Item = Fruit::Plum;
   Positive Last = 3;
   EXPECT_OCCURRENCE(Write_Only.Get(Open_On(Regular, "apple"), Item), Program_Error, "a-tienio explicit raise");

@@ -32,7 +32,7 @@ TEST(Normalize_String, TrimsSpacesAndUpperCasesInPlace) {
       {"  aPple  ", "  APPLE  ", 2, 6},
       {"x", "X", 0, 0},
       {"\tz\xe9\xff ", "\tZ\xc9\xff ", 0, 3},  // a tab is no space here; 0xFF has no upper case
-      {" 'a' ", " 'a' ", 1, 3},                   // a quoted text keeps its case
+      {" 'a' ", " 'a' ", 1, 3},                // a quoted text keeps its case
       {"a b", "A B", 0, 2},
   };
   for (const Case& C : Cases) {
@@ -90,8 +90,10 @@ TEST(Value_Enumeration, WiderTablesHoldLongerNamesAndHaveTheirOwnMessages) {
   const std::int32_t Starts_32[] = {1, 3, 303, 304};
   EXPECT_EQ(Value_Enumeration_16(Names, Starts_16, 2, std::string(300, 'l')), 1);
   EXPECT_EQ(Value_Enumeration_32(Names, Starts_32, 2, " c"), 2);
-  EXPECT_OCCURRENCE(Value_Enumeration_16(Names, Starts_16, 2, "D"), Constraint_Error, "s-valenu:114 explicit raise");
-  EXPECT_OCCURRENCE(Value_Enumeration_32(Names, Starts_32, 2, "D"), Constraint_Error, "s-valenu:153 explicit raise");
+  EXPECT_OCCURRENCE(Value_Enumeration_16(Names, Starts_16, 2, "D"), Constraint_Error,
+                    "s-valenu:114 explicit raise");
+  EXPECT_OCCURRENCE(Value_Enumeration_32(Names, Starts_32, 2, "D"), Constraint_Error,
+                    "s-valenu:153 explicit raise");
 }
 
 // A table that does not cover the positions asked for is refused instead of read past its end.
