@@ -3,13 +3,10 @@
 #include "runtime/faults.hpp"
 
 #include <signal.h>
-#include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstddef>
 #include <cstdint>
 
 #include "runtime/detail/fault_classes.hpp"
@@ -94,10 +91,11 @@ constexpr int Fault_Signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 stack_t Previous_Alternate_Stack;
 bool Installed = false;
 
-// Mapped once, on first installation, and kept: a guard page below it, so a handler that ran off
-// its end would end the process rather than write over other memory.
-void* Alternate_Stack = nullptr;
-std::size_t Alternate_Stack_Size = 0;
+// Static rather than mapped, which saves two system calls per run and cannot fail. It has no guard
+// page: the handler only classifies the fault (at most a pipe write to probe an address) and
+// jumps, a few hundred bytes on top of the signal frame, so 64 KiB leaves room for the largest
+// frame with extended register state. Aligned for the signal frame's own alignment.
+alignas(64) char Alternate_Stack[64 * 1024];
 
 // Null whenever no frame is there to take a jump.
 sigjmp_buf* volatile Return_Point = nullptr;
@@ -161,23 +159,12 @@ void Fault_Handler(int Signal, siginfo_t* Info, void* Context) {
   siglongjmp(*Target, 1);
 }
 
-// A stack overflow can only be handled on a stack of its own. Without one, the handlers still run,
-// on the faulting stack.
+// A stack overflow can only be handled on a stack of its own. Without one (the platform asks for
+// more), the handlers still run, on the faulting stack.
 void Use_Alternate_Stack() {
-  if (Alternate_Stack == nullptr) {
-    const std::size_t Page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    // Room for the largest signal frame (extended register state included) and the handler.
-    const std::size_t Wanted = std::max<std::size_t>(64 * 1024, SIGSTKSZ);
-    const std::size_t Size = (Wanted + Page - 1) / Page * Page;
-    void* Mapped = mmap(nullptr, Size + Page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (Mapped == MAP_FAILED) return;
-    mprotect(Mapped, Page, PROT_NONE);
-    Alternate_Stack = static_cast<char*>(Mapped) + Page;
-    Alternate_Stack_Size = Size;
-  }
   stack_t Stack{};
   Stack.ss_sp = Alternate_Stack;
-  Stack.ss_size = Alternate_Stack_Size;
+  Stack.ss_size = sizeof Alternate_Stack;
   sigaltstack(&Stack, &Previous_Alternate_Stack);
 }
 
@@ -206,7 +193,7 @@ void Remove_Fault_Handlers() {
   Return_Point = nullptr;
   if (!Installed) return;
   for (int Signal : Fault_Signals) Set_Default_Action(Signal);
-  if (Alternate_Stack != nullptr) sigaltstack(&Previous_Alternate_Stack, nullptr);
+  sigaltstack(&Previous_Alternate_Stack, nullptr);
   Installed = false;
 }
 
