@@ -10,18 +10,14 @@
 #include <vector>
 
 #include "support/process.hpp"
+#include "support/report.hpp"
 
 namespace {
 
+using orvane::testing::Report;
 using orvane::testing::Run_Options;
 using orvane::testing::Run_Program;
 using orvane::testing::Stream_Setup;
-
-const std::string Report =
-    " apple is in setA is: TRUE\n"
-    " ford is in setD is: FALSE apple is in setB is: FALSE\n"
-    "APPLE     BERRY     CHERRY    PLUM      PEACH     APRICOT   MANGO     \n"
-    "APPLE     BERRY     CHERRY    PLUM      PEACH     APRICOT   MANGO     \n";
 
 // The first write is the block " apple is in setA is: "; nothing was counted, so the shutdown adds
 // no line mark, and the report follows.

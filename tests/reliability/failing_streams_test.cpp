@@ -8,18 +8,14 @@
 #include <vector>
 
 #include "support/process.hpp"
+#include "support/report.hpp"
 
 namespace {
 
+using orvane::testing::Report;
 using orvane::testing::Run_Options;
 using orvane::testing::Run_Program;
 using orvane::testing::Stream_Setup;
-
-const std::string Report =
-    " apple is in setA is: TRUE\n"
-    " ford is in setD is: FALSE apple is in setB is: FALSE\n"
-    "APPLE     BERRY     CHERRY    PLUM      PEACH     APRICOT   MANGO     \n"
-    "APPLE     BERRY     CHERRY    PLUM      PEACH     APRICOT   MANGO     \n";
 
 const std::string Block_Failed = "\nraised ZUN.IO_EXCEPTIONS.DEVICE_ERROR : s-fileio:1083\n";
 

@@ -8,7 +8,7 @@
 
 #include "driver/orvane.hpp"
 #include "runtime/startup.hpp"
-#include "support/child.hpp"
+#include "support/process.hpp"
 #include "textio/output.hpp"
 
 namespace {

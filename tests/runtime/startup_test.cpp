@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "support/process.hpp"
+#include "support/report.hpp"
 
 namespace {
 
+using orvane::testing::Report;
 using orvane::testing::Run_Options;
 using orvane::testing::Run_Program;
-
-const std::string Report =
-    " apple is in setA is: TRUE\n"
-    " ford is in setD is: FALSE apple is in setB is: FALSE\n"
-    "APPLE     BERRY     CHERRY    PLUM      PEACH     APRICOT   MANGO     \n"
-    "APPLE     BERRY     CHERRY    PLUM      PEACH     APRICOT   MANGO     \n";
 
 struct Case {
   const char* Program;

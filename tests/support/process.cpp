@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <stdexcept>
 
 namespace orvane::testing {
@@ -53,16 +54,12 @@ void Connect(int Fd, const Stream_Setup& Setup, int Pipe_End, bool For_Output) {
 
 }  // namespace
 
-Run_Result Run_Program(const std::string& Program, const Run_Options& Options) {
+Run_Result Run_Forked(const Run_Options& Options, const std::function<void()>& In_Child) {
   int In[2], Out[2], Err[2];
   Check(pipe2(In, O_CLOEXEC) == 0 && pipe2(Out, O_CLOEXEC) == 0 && pipe2(Err, O_CLOEXEC) == 0, "pipe");
 
-  std::vector<std::string> Words{Program};
-  Words.insert(Words.end(), Options.Arguments.begin(), Options.Arguments.end());
-  std::vector<char*> Argv;
-  for (std::string& Word : Words) Argv.push_back(Word.data());
-  Argv.push_back(nullptr);
-
+  // Nothing the parent buffered may come out twice.
+  std::fflush(nullptr);
   const pid_t Child = fork();
   Check(Child >= 0, "fork");
   if (Child == 0) {
@@ -79,7 +76,10 @@ Run_Result Run_Program(const std::string& Program, const Run_Options& Options) {
       dup2(1, 2);
     else
       Connect(2, Options.Stderr, Err[1], true);
-    execv(Program.c_str(), Argv.data());
+    // A body that runs without an exec must not keep the pipes open itself.
+    for (int Fd : {In[0], In[1], Out[0], Out[1], Err[0], Err[1]})
+      if (Fd > 2) close(Fd);
+    In_Child();
     _exit(127);
   }
 
@@ -99,8 +99,7 @@ Run_Result Run_Program(const std::string& Program, const Run_Options& Options) {
   Run_Result Result;
   pollfd Fds[2] = {{Out[0], POLLIN, 0}, {Err[0], POLLIN, 0}};
   std::string* Sinks[2] = {&Result.Out, &Result.Err};
-  int Open_Count = 2;
-  while (Open_Count > 0) {
+  for (int Open_Count = 2; Open_Count > 0;) {
     if (poll(Fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       break;
@@ -128,6 +127,23 @@ Run_Result Run_Program(const std::string& Program, const Run_Options& Options) {
     Result.Core_Dumped = WCOREDUMP(Status);
   }
   return Result;
+}
+
+Run_Result Run_Program(const std::string& Program, const Run_Options& Options) {
+  std::vector<std::string> Words{Program};
+  Words.insert(Words.end(), Options.Arguments.begin(), Options.Arguments.end());
+  std::vector<char*> Argv;
+  for (std::string& Word : Words) Argv.push_back(Word.data());
+  Argv.push_back(nullptr);
+  return Run_Forked(Options, [&] { execv(Program.c_str(), Argv.data()); });
+}
+
+Run_Result Run_In_Child(const std::function<int()>& Body, const Run_Options& Options) {
+  return Run_Forked(Options, [&] {
+    const int Status = Body();
+    std::fflush(nullptr);
+    _exit(Status);
+  });
 }
 
 }  // namespace orvane::testing

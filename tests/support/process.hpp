@@ -1,6 +1,7 @@
 // Running a real program with chosen standard streams, for tests of whole-process behaviour.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,15 @@ struct Run_Result {
 };
 
 Run_Result Run_Program(const std::string& Program, const Run_Options& Options = {});
+
+// Forks; the child sets up its signals, file-size limit and standard streams as Options says and
+// runs In_Child, which must end the process (an exec, or _exit). The parent feeds Input to a piped
+// standard input, collects the piped output and waits for the status.
+Run_Result Run_Forked(const Run_Options& Options, const std::function<void()>& In_Child);
+
+// Runs a function of the test program in a forked child, for the paths that end the process or
+// change its standard streams; the child ends with _exit of what Body returns, unless Body ends the
+// process itself. Arguments are not used.
+Run_Result Run_In_Child(const std::function<int()>& Body, const Run_Options& Options = {});
 
 }  // namespace orvane::testing

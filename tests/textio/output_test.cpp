@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child.hpp"
+#include "support/process.hpp"
 #include "support/occurrence.hpp"
 
 namespace {
