@@ -6,6 +6,7 @@
 
 #include "runtime/exceptions.hpp"
 #include "textio/characters.hpp"
+#include "textio/detail/char_input.hpp"
 #include "textio/generic_aux.hpp"
 #include "textio/input.hpp"
 #include "textio/output.hpp"
@@ -25,26 +26,28 @@ constexpr int Underscore = '_';
 
 int Code(char C) { return static_cast<unsigned char>(C); }
 
+// Apart from Put, so writing in upper case sets up no buffer.
+void Put_Lower(File_Type File, std::string_view Image) {
+  // Images of 8-bit tables fit the stack; longer ones, from wider tables, take the heap.
+  std::array<char, 256> Small;
+  std::string Large;
+  char* Copy = Small.data();
+  if (Image.size() > Small.size()) {
+    Large.resize(Image.size());
+    Copy = Large.data();
+  }
+  std::transform(Image.begin(), Image.end(), Copy, Lower);
+  Generic_Aux::Put_Item(File, std::string_view(Copy, Image.size()));
+}
+
 }  // namespace
 
 void Put(File_Type File, std::string_view Image, Field Width, Type_Set Set) {
-  const long long Field_Width = std::max<long long>(Width, static_cast<long long>(Image.size()));
-
-  if (Maps_To_Lower(Image, Set)) {
-    // Images of 8-bit tables fit the stack; longer ones, from wider tables, take the heap.
-    std::array<char, 256> Small;
-    std::string Large;
-    char* Copy = Small.data();
-    if (Image.size() > Small.size()) {
-      Large.resize(Image.size());
-      Copy = Large.data();
-    }
-    std::transform(Image.begin(), Image.end(), Copy, Lower);
-    Generic_Aux::Put_Item(File, std::string_view(Copy, Image.size()));
-  } else {
+  if (Maps_To_Lower(Image, Set))
+    Put_Lower(File, Image);
+  else
     Generic_Aux::Put_Item(File, Image);
-  }
-
+  const long long Field_Width = std::max<long long>(Width, static_cast<long long>(Image.size()));
   for (long long K = static_cast<long long>(Image.size()); K < Field_Width; ++K) orvane::Put(File, ' ');
 }
 
@@ -61,8 +64,11 @@ int Get_Enum_Lit(File_Type File, std::span<char> Buf) {
   using Generic_Aux::Store_Char;
   int Buflen = 0;
 
-  Generic_Aux::Load_Skip(File);
-  int Ch = Getc(File);  // the character Load_Skip left, so never the end of the input
+  // Load_Skip, then Getc of the character it pushed back, without the push-back: the same
+  // counters and the same channel, one push-back fewer.
+  Check_Read_Status(File);
+  int Ch = detail::Get_Past_Blanks(File);  // never the end of the input
+  File->Col -= 1;                          // as Load_Skip leaves it; Store_Char counts Ch again
 
   if (Ch == Quote) {
     // At most one character is ever pushed back, so an unclosed literal is left as far as it got.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/exceptions.hpp"
+#include "textio/detail/char_input.hpp"
 #include "textio/input.hpp"
 #include "textio/output.hpp"
 
@@ -24,21 +25,11 @@ void Put_Item(File_Type File, std::string_view Text) {
 
 void Load_Skip(File_Type File) {
   Check_Read_Status(File);
-  char C;
-  do {
-    orvane::Get(File, C);  // passes the marks and counts them
-  } while (C == ' ' || C == '\t');
-  Generic_Aux::Ungetc(static_cast<unsigned char>(C), File);
-  // Get counted C, which is not taken yet; Store_Char counts it when the literal takes it.
+  // Reads as the character Get does, passing the marks and counting them.
+  const int Ch = detail::Get_Past_Blanks(File);
+  Generic_Aux::Ungetc(Ch, File);
+  // Get counted Ch, which is not taken yet; Store_Char counts it when the literal takes it.
   File->Col -= 1;
-}
-
-int Store_Char(File_Type File, int Ch, std::span<char> Buf, int Ptr) {
-  Advance(File->Col);
-  if (Buf.empty()) return Ptr;
-  if (static_cast<std::size_t>(Ptr) < Buf.size()) ++Ptr;
-  Buf[static_cast<std::size_t>(Ptr) - 1] = static_cast<char>(Ch);
-  return Ptr;
 }
 
 std::size_t String_Skip(std::string_view Str) {

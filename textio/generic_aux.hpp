@@ -24,7 +24,14 @@ void Load_Skip(File_Type File);
 // Takes Ch into a literal: Col + 1, then Ch goes after the Ptr characters already in Buf; returns
 // the new count. A full buffer keeps its length and Ch replaces its last character, so a literal
 // longer than Buf still ends in its own last character. An empty Buf stores nothing.
-int Store_Char(File_Type File, int Ch, std::span<char> Buf, int Ptr);
+// Inline: it runs for every character of every literal read.
+inline int Store_Char(File_Type File, int Ch, std::span<char> Buf, int Ptr) {
+  Advance(File->Col);
+  if (Buf.empty()) return Ptr;
+  if (static_cast<std::size_t>(Ptr) < Buf.size()) ++Ptr;
+  Buf[static_cast<std::size_t>(Ptr) - 1] = static_cast<char>(Ch);
+  return Ptr;
+}
 
 // The index of the first character of Str that is neither space nor tab. None: End_Error
 // "a-tigeau:452".

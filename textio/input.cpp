@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/exceptions.hpp"
+#include "textio/detail/char_input.hpp"
 
 namespace orvane {
 
@@ -37,17 +38,19 @@ void Check_Read_Status(File_Type File) {
 
 int EOF_Char() { return EOF; }
 
+// The unlocked reads: the system runs one thread, so the stream lock that getc takes on every
+// character would guard against nobody. ungetc has no unlocked form; it runs once per item.
 int Getc(File_Type File) {
-  const int Ch = std::getc(File->Stream);
+  const int Ch = getc_unlocked(File->Stream);
   // The platform read gives EOF for a read error too; only the error indicator tells them apart.
-  if (Ch == EOF && std::ferror(File->Stream)) Raise_Exception(Device_Error, "a-textio:778");
+  if (Ch == EOF && ferror_unlocked(File->Stream)) Raise_Exception(Device_Error, "a-textio:778");
   return Ch;
 }
 
 int Nextc(File_Type File) {
-  const int Ch = std::getc(File->Stream);
+  const int Ch = getc_unlocked(File->Stream);
   if (Ch == EOF) {
-    if (std::ferror(File->Stream)) Raise_Exception(Device_Error, "a-textio:962");
+    if (ferror_unlocked(File->Stream)) Raise_Exception(Device_Error, "a-textio:962");
     return EOF;
   }
   if (std::ungetc(Ch, File->Stream) == EOF) Raise_Exception(Device_Error, "a-textio:967");
@@ -59,8 +62,9 @@ void Ungetc(int Ch, File_Type File) {
   if (std::ungetc(Ch, File->Stream) == EOF) Raise_Exception(Device_Error, "a-textio:1792");
 }
 
-void Get(File_Type File, char& Item) {
-  Check_Read_Status(File);
+namespace detail {
+
+int Get_Unchecked(File_Type File) {
   if (File->Before_LM) {
     File->Before_LM = false;
     File->Col = 1;
@@ -80,10 +84,23 @@ void Get(File_Type File, char& Item) {
       Pass_Page_Mark(File);
     } else {
       Advance(File->Col);
-      Item = static_cast<char>(Ch);
-      return;
+      return Ch;
     }
   }
+}
+
+int Get_Past_Blanks(File_Type File) {
+  int Ch;
+  do Ch = Get_Unchecked(File);
+  while (Ch == ' ' || Ch == '\t');
+  return Ch;
+}
+
+}  // namespace detail
+
+void Get(File_Type File, char& Item) {
+  Check_Read_Status(File);
+  Item = static_cast<char>(detail::Get_Unchecked(File));
 }
 void Get(char& Item) { Get(Current_In, Item); }
 

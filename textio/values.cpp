@@ -19,27 +19,34 @@ std::string_view Trimmed(std::string_view Text) {
 
 // Whether Literal, once upper-cased as Normalize_String would do it, is Name byte for byte.
 // Comparing through To_Upper stands in for the upper-cased copy, so the caller's text is never
-// copied, and no heap is needed however long it is.
-bool Normalized_Equals(std::string_view Literal, std::string_view Name) {
+// copied, and no heap is needed however long it is. Fold is whether Literal is an identifier.
+bool Normalized_Equals(std::string_view Literal, bool Fold, std::string_view Name) {
   if (Literal.size() != Name.size()) return false;
-  const bool Fold = Literal.front() != '\'';
+  if (!Fold) return Literal == Name;
   for (std::size_t K = 0; K < Literal.size(); ++K)
-    if ((Fold ? To_Upper(Literal[K]) : Literal[K]) != Name[K]) return false;
+    if (To_Upper(Literal[K]) != Name[K]) return false;
   return true;
 }
+
+bool Is_Identifier(std::string_view Literal) { return Literal.front() != '\''; }
 
 template <class Entry>
 int Value_Enumeration(std::string_view Names, std::span<const Entry> Starts, int Num, std::string_view Text,
                       int No_Match_Line) {
   const std::string_view Literal = Trimmed(Text);
+  const bool Fold = Is_Identifier(Literal);
+  const long long Length = static_cast<long long>(Literal.size());
   if (Num < 0 || static_cast<std::size_t>(Num) + 1 >= Starts.size()) Rcheck_06("s-valenu", 0);
+  const long long Names_Size = static_cast<long long>(Names.size());
   for (int J = 0; J <= Num; ++J) {
     const long long First = Starts[J];
     const long long Next = Starts[J + 1];
     if (Next <= First) continue;  // an empty image names nothing
-    if (First < 1 || Next - 1 > static_cast<long long>(Names.size())) Rcheck_06("s-valenu", 0);
-    const auto Name = Names.substr(static_cast<std::size_t>(First - 1), static_cast<std::size_t>(Next - First));
-    if (Normalized_Equals(Literal, Name)) return J;
+    if (First < 1 || Next - 1 > Names_Size) Rcheck_06("s-valenu", 0);
+    // Lengths first: most images are ruled out without looking at a byte.
+    if (Next - First != Length) continue;
+    const auto Name = Names.substr(static_cast<std::size_t>(First - 1), static_cast<std::size_t>(Length));
+    if (Normalized_Equals(Literal, Fold, Name)) return J;
   }
   Rcheck_04("s-valenu", No_Match_Line);
 }
@@ -74,8 +81,9 @@ int Value_Enumeration_32(std::string_view Names, std::span<const std::int32_t> S
 
 bool Value_Boolean(std::string_view Text) {
   const std::string_view Literal = Trimmed(Text);
-  if (Normalized_Equals(Literal, "TRUE")) return true;
-  if (Normalized_Equals(Literal, "FALSE")) return false;
+  const bool Fold = Is_Identifier(Literal);
+  if (Normalized_Equals(Literal, Fold, "TRUE")) return true;
+  if (Normalized_Equals(Literal, Fold, "FALSE")) return false;
   Rcheck_04("s-valboo", 57);
 }
 
