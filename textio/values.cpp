@@ -22,9 +22,8 @@ std::string_view Trimmed(std::string_view Text) {
 // copied, and no heap is needed however long it is. Fold is whether Literal is an identifier.
 bool Normalized_Equals(std::string_view Literal, bool Fold, std::string_view Name) {
   if (Literal.size() != Name.size()) return false;
-  if (!Fold) return Literal == Name;
   for (std::size_t K = 0; K < Literal.size(); ++K)
-    if (To_Upper(Literal[K]) != Name[K]) return false;
+    if ((Fold ? To_Upper(Literal[K]) : Literal[K]) != Name[K]) return false;
   return true;
 }
 
