@@ -29,6 +29,21 @@ void Pass_Page_Mark(File_Type File) {
 // Answers whether the next character is the end of the input, leaving it in the stream.
 bool Next_Is_EOF(File_Type File) { return Nextc(File) == EOF_Char(); }
 
+enum class Look { End_Of_Input, Line_Mark_Taken, Other };
+
+// From the aligned state, the first look of the end tests: a line mark is taken into Before_LM,
+// any other character is pushed back.
+Look Take_Line_Mark(File_Type File) {
+  const int Ch = Getc(File);
+  if (Ch == EOF) return Look::End_Of_Input;
+  if (Ch != LM) {
+    Ungetc(Ch, File);
+    return Look::Other;
+  }
+  File->Before_LM = true;
+  return Look::Line_Mark_Taken;
+}
+
 }  // namespace
 
 void Check_Read_Status(File_Type File) {
@@ -139,13 +154,8 @@ bool End_Of_Page(File_Type File) {
   if (File->Before_LM) {
     if (File->Before_LM_PM) return true;
   } else {
-    const int Ch = Getc(File);
-    if (Ch == EOF) return true;
-    if (Ch != LM) {
-      Ungetc(Ch, File);
-      return false;
-    }
-    File->Before_LM = true;
+    const Look First = Take_Line_Mark(File);
+    if (First != Look::Line_Mark_Taken) return First == Look::End_Of_Input;
   }
   // The page mark, if there is one, stays in the stream: the line mark is already held in the
   // flag and only one character may be pushed back.
@@ -158,13 +168,8 @@ bool End_Of_File(File_Type File) {
   Check_Read_Status(File);
   if (File->Before_LM && File->Before_LM_PM) return Next_Is_EOF(File);
   if (!File->Before_LM) {
-    const int Ch = Getc(File);
-    if (Ch == EOF) return true;
-    if (Ch != LM) {
-      Ungetc(Ch, File);
-      return false;
-    }
-    File->Before_LM = true;
+    const Look First = Take_Line_Mark(File);
+    if (First != Look::Line_Mark_Taken) return First == Look::End_Of_Input;
   }
   const int Ch = Getc(File);
   if (Ch == EOF) return true;
