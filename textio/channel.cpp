@@ -137,6 +137,8 @@ void Make_Unbuffered(AFCB* File) {
 }
 
 void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name, Shared_Status_Type Shared) {
+  // A failed fopen hands over null; a channel on it would fault at its first use.
+  if (Stream == nullptr) Raise_Exception(Use_Error, "textio-channel: no stream to open");
   auto* Record = static_cast<Text_AFCB*>(Standard_In_Record.AFCB_Allocate());
   Record->Stream = Stream;
   Record->Name = Copy_Text(Name);

@@ -128,7 +128,8 @@ void Chain_File(AFCB* File);
 void Make_Unbuffered(AFCB* File);
 
 // Opens a text channel on an open platform stream, which the channel then owns: closing the channel
-// closes the stream, unless Shared is Yes and another open channel uses the same stream.
+// closes the stream, unless Shared is Yes and another open channel uses the same stream. A null
+// Stream: Use_Error "textio-channel: no stream to open", File unchanged.
 void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name = "",
           Shared_Status_Type Shared = Shared_Status_Type::No);
 

@@ -822,3 +822,9 @@ TEST_F(Channel_Test, CountersStopAtTheTopOfCount) {
   EXPECT_EQ(Page(File), Count_Last);
   Close(File);
 }
+
+TEST_F(Channel_Test, OpenRefusesANullStream) {
+  File_Type File = nullptr;
+  EXPECT_OCCURRENCE(Open(File, Out_File, nullptr), Use_Error, "textio-channel: no stream to open");
+  EXPECT_EQ(File, nullptr);
+}
