@@ -12,11 +12,16 @@
 
 #include "driver/orvane.hpp"
 #include "support/occurrence.hpp"
+#include "support/streams.hpp"
 #include "textio/enumeration_aux.hpp"
 #include "textio/generic_aux.hpp"
 #include "textio/input.hpp"
 
 namespace orvane {
+
+using testing::Pipe_Holding;
+using testing::Rest;
+using testing::Temporary_File_Holding;
 namespace {
 
 const std::string Data = "ZUN.IO_EXCEPTIONS.DATA_ERROR ";
@@ -54,13 +59,6 @@ std::string Get_From(const Enumeration_IO<Enum>& IO, File_Type File, Enum Before
 
 enum Source { Regular = 1, Pipe = 2, Both = Regular | Pipe };
 
-// The bytes left in the stream, read raw.
-std::string Rest(File_Type File) {
-  std::string Bytes;
-  for (int C = Getc(File); C != EOF_Char(); C = Getc(File)) Bytes += static_cast<char>(C);
-  return Bytes;
-}
-
 class Enumeration_Input : public ::testing::Test {
  protected:
   void SetUp() override { Initialize_Text_IO(); }
@@ -72,23 +70,7 @@ class Enumeration_Input : public ::testing::Test {
   // A read-only channel on Bytes: an unlinked temporary disk file, or a pipe whose writer has
   // already closed (Bytes must fit the pipe's buffer).
   File_Type Open_On(Source Kind, const std::string& Bytes) {
-    std::FILE* Stream = nullptr;
-    if (Kind == Regular) {
-      std::string Name = ::testing::TempDir() + "orvane_enum_input_XXXXXX";
-      const int Fd = mkstemp(Name.data());
-      EXPECT_GE(Fd, 0);
-      unlink(Name.c_str());
-      EXPECT_EQ(write(Fd, Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size()));
-      lseek(Fd, 0, SEEK_SET);
-      Stream = fdopen(Fd, "r");
-    } else {
-      int Ends[2];
-      EXPECT_EQ(pipe(Ends), 0);
-      EXPECT_EQ(write(Ends[1], Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size()));
-      close(Ends[1]);
-      Stream = fdopen(Ends[0], "r");
-    }
-    EXPECT_NE(Stream, nullptr);
+    std::FILE* Stream = Kind == Regular ? Temporary_File_Holding(Bytes) : Pipe_Holding(Bytes);
     Channels.emplace_back();
     Open(Channels.back(), In_File, Stream, Kind == Regular ? "regular" : "pipe");
     EXPECT_EQ(Channels.back()->Is_Regular_File, Kind == Regular);

@@ -13,9 +13,14 @@
 #include <vector>
 
 #include "support/occurrence.hpp"
+#include "support/streams.hpp"
 #include "textio/output.hpp"
 
 namespace orvane {
+
+using testing::Pipe_Holding;
+using testing::Rest;
+using testing::Temporary_File_Holding;
 namespace {
 
 enum Source { Regular = 1, Pipe = 2, Both = Regular | Pipe };
@@ -67,13 +72,6 @@ std::string Perform(Op Do, File_Type File, Positive_Count Spacing, bool Via_Curr
 const std::string End = "ZUN.IO_EXCEPTIONS.END_ERROR ";
 const std::string Device = "ZUN.IO_EXCEPTIONS.DEVICE_ERROR ";
 
-// The bytes left in the stream, read raw.
-std::string Rest(File_Type File) {
-  std::string Bytes;
-  for (int C = Getc(File); C != EOF_Char(); C = Getc(File)) Bytes += static_cast<char>(C);
-  return Bytes;
-}
-
 class Input : public ::testing::Test {
  protected:
   void SetUp() override { Initialize_Text_IO(); }
@@ -84,7 +82,7 @@ class Input : public ::testing::Test {
 
   // A channel on a stream holding Bytes. Regular: an unlinked temporary disk file.
   File_Type& Open_On(Source Kind, const std::string& Bytes, File_Mode Mode = In_File) {
-    std::FILE* Stream = Kind == Regular ? Temporary_File(Bytes, Mode) : Pipe_Holding(Bytes);
+    std::FILE* Stream = Kind == Regular ? Temporary_File_Holding(Bytes, Mode) : Pipe_Holding(Bytes);
     Channels.emplace_back();
     Open(Channels.back(), Mode, Stream, Kind == Regular ? "regular" : "pipe");
     EXPECT_EQ(Channels.back()->Is_Regular_File, Kind == Regular);
@@ -101,23 +99,6 @@ class Input : public ::testing::Test {
   }
 
  private:
-  static std::FILE* Temporary_File(const std::string& Bytes, File_Mode Mode) {
-    std::string Name = ::testing::TempDir() + "orvane_input_XXXXXX";
-    const int Fd = mkstemp(Name.data());
-    EXPECT_GE(Fd, 0);
-    unlink(Name.c_str());
-    EXPECT_EQ(write(Fd, Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size()));
-    lseek(Fd, 0, SEEK_SET);
-    return fdopen(Fd, Mode == In_File ? "r" : Mode == Append_File ? "a" : "r+");
-  }
-  static std::FILE* Pipe_Holding(const std::string& Bytes) {
-    int Ends[2];
-    EXPECT_EQ(pipe(Ends), 0);
-    EXPECT_EQ(write(Ends[1], Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size()));
-    close(Ends[1]);
-    return fdopen(Ends[0], "r");
-  }
-
   std::deque<File_Type> Channels;  // a deque keeps the handles in place for Close to null them
 };
 
