@@ -68,7 +68,7 @@ void Initialize_Program() {
   Initialize_Exceptions();
   Finalize_Global_List = Finalize_Global_Cleanup;
   Register_Global_Cleanup(File_Layer_Cleanup());
-  Initialize_Text_IO();
+  Open_Standard_Channels();
 }
 
 void Set_Exit_Status(int Status) { Exit_Status = Status; }

@@ -187,7 +187,7 @@ void Finalize() {
   }
 }
 
-void Initialize_Text_IO() {
+void Open_Standard_Channels() {
   // A second initialisation in one process starts the standard channels afresh.
   for (Text_AFCB* Record : {&Standard_In_Record, &Standard_Out_Record, &Standard_Err_Record})
     if (Is_Chained(Record)) Unchain(Record);

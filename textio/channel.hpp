@@ -142,7 +142,7 @@ void Finalize();
 
 // Creates the three standard channels and makes them current; standard output and standard error
 // become unbuffered.
-void Initialize_Text_IO();
+void Open_Standard_Channels();
 
 // The file layer's object on the global clean-up list; its Finalize is Finalize above.
 Finalizable& File_Layer_Cleanup();

@@ -34,8 +34,9 @@ void Write_Read_Only_Page() {
   *static_cast<volatile char*>(Pages) = 1;
 }
 
-// A sanitizer would report the division before it faults.
-[[gnu::no_sanitize("undefined")]] void Divide_By_Zero() {
+// A sanitizer would report the division before it faults. The GNU attribute spelling, which g++
+// and clang++ both take; [[gnu::no_sanitize]] is g++'s alone.
+__attribute__((no_sanitize("undefined"))) void Divide_By_Zero() {
   volatile int Numerator = 1;
   volatile int Zero = 0;
   volatile int Quotient = Numerator / Zero;

@@ -61,7 +61,7 @@ enum Source { Regular = 1, Pipe = 2, Both = Regular | Pipe };
 
 class Enumeration_Input : public ::testing::Test {
  protected:
-  void SetUp() override { Initialize_Text_IO(); }
+  void SetUp() override { Open_Standard_Channels(); }
   void TearDown() override {
     for (File_Type& File : Channels)
       if (File != nullptr) Close(File);

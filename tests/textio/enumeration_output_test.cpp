@@ -40,7 +40,7 @@ Enumeration_IO<Glyph> Glyph_IO(3, Glyph_Image, nullptr, "glyph:1", "glyph:2");
 class Enumeration_Output_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    Initialize_Text_IO();
+    Open_Standard_Channels();
     Path = ::testing::TempDir() + "orvane_enum_XXXXXX";
     const int Fd = mkstemp(Path.data());
     ASSERT_GE(Fd, 0);
@@ -53,7 +53,7 @@ class Enumeration_Output_Test : public ::testing::Test {
     Fruit_IO.Default_Width = 0;
     Fruit_IO.Default_Setting = Upper_Case;
     if (File != nullptr) Close(File);
-    Initialize_Text_IO();
+    Open_Standard_Channels();
     unlink(Path.c_str());
   }
   std::string Written() {

@@ -74,7 +74,7 @@ const std::string Device = "ZUN.IO_EXCEPTIONS.DEVICE_ERROR ";
 
 class Input : public ::testing::Test {
  protected:
-  void SetUp() override { Initialize_Text_IO(); }
+  void SetUp() override { Open_Standard_Channels(); }
   void TearDown() override {
     for (File_Type& File : Channels)
       if (File != nullptr) Close(File);

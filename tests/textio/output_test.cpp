@@ -56,7 +56,7 @@ void With_File_Size_Limit(rlim_t Limit, Operation Run) {
 
 class Channel_Test : public ::testing::Test {
  protected:
-  void SetUp() override { Initialize_Text_IO(); }
+  void SetUp() override { Open_Standard_Channels(); }
 
   void TearDown() override {
     // Whatever a failed test left open goes, then the standard channels start afresh.
@@ -70,7 +70,7 @@ class Channel_Test : public ::testing::Test {
       }
       if (Open_Files == Head) break;
     }
-    Initialize_Text_IO();
+    Open_Standard_Channels();
     for (const std::string& Path : Paths) unlink(Path.c_str());
   }
 
@@ -758,7 +758,7 @@ TEST(Standard_Channels, ShutdownEndsAnUnfinishedLineOnce) {
     static void (*Steps)();
     Steps = C.Steps;
     const auto Result = Run_In_Child([] {
-      Initialize_Text_IO();
+      Open_Standard_Channels();
       Steps();
       Finalize();
       return 0;
@@ -780,7 +780,7 @@ TEST(Standard_Channels, ErrorIsClosedFirstAndAFailedCloseStopsTheShutdown) {
   Options.Stderr = Stream_Setup::File(Path);
   const auto Result = Run_In_Child(
       [] {
-        Initialize_Text_IO();
+        Open_Standard_Channels();
         Put("out");
         Put(Standard_Error(), "e");
         signal(SIGXFSZ, SIG_IGN);
