@@ -1,0 +1,106 @@
+// The stack's bounds as the start-up reads them: the mapping's top, and how far down it may grow
+// under the stack size limit.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "runtime/detail/signal_faults.hpp"
+
+namespace {
+
+using orvane::detail::Read_Stack_Bounds;
+using orvane::detail::Stack_Bounds;
+
+struct Mapping {
+  std::uintptr_t Start = 0;
+  std::uintptr_t End = 0;
+};
+
+// The main thread's stack, as its line in /proc/self/maps names it.
+Mapping Stack_Mapping() {
+  std::ifstream Maps("/proc/self/maps");
+  std::string Line;
+  while (std::getline(Maps, Line)) {
+    if (Line.find("[stack]") == std::string::npos) continue;
+    Mapping M;
+    unsigned long Start = 0, End = 0;
+    if (std::sscanf(Line.c_str(), "%lx-%lx", &Start, &End) == 2) M = {Start, End};
+    return M;
+  }
+  return {};
+}
+
+std::uintptr_t Gap() { return 256 * static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)); }
+
+// Sets the soft stack size limit for the extent of a test.
+class Stack_Limit {
+ public:
+  explicit Stack_Limit(rlim_t Soft) {
+    getrlimit(RLIMIT_STACK, &Saved);
+    rlimit New = Saved;
+    New.rlim_cur = Soft;
+    Changed = setrlimit(RLIMIT_STACK, &New) == 0;
+  }
+  ~Stack_Limit() { setrlimit(RLIMIT_STACK, &Saved); }
+  bool Changed = false;
+
+ private:
+  rlimit Saved{};
+};
+
+TEST(Stack_Bounds, TopOfTheMappingAndTheLimitBelowIt) {
+  const Mapping Stack = Stack_Mapping();
+  ASSERT_NE(Stack.End, 0u);
+  const auto Here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  {
+    const Stack_Limit Limit(8 << 20);
+    ASSERT_TRUE(Limit.Changed);
+    const Stack_Bounds Bounds = Read_Stack_Bounds(Here);
+    EXPECT_EQ(Bounds.Top, Stack.End);
+    EXPECT_EQ(Bounds.Lowest, std::min(Stack.Start, Stack.End - (8 << 20)) - Gap());
+  }
+  {
+    // Lowered below what the stack already holds: its own start bounds it.
+    const Stack_Limit Limit(16 << 10);
+    ASSERT_TRUE(Limit.Changed);
+    const std::uintptr_t Start = Stack_Mapping().Start;
+    const Stack_Bounds Bounds = Read_Stack_Bounds(Here);
+    EXPECT_EQ(Bounds.Top, Stack.End);
+    EXPECT_EQ(Bounds.Lowest, Start - Gap());
+  }
+  rlimit Current;
+  getrlimit(RLIMIT_STACK, &Current);
+  if (Current.rlim_max == RLIM_INFINITY) {
+    const Stack_Limit Limit(RLIM_INFINITY);
+    ASSERT_TRUE(Limit.Changed);
+    const Stack_Bounds Bounds = Read_Stack_Bounds(Here);
+    EXPECT_EQ(Bounds.Top, Stack.End);
+    EXPECT_EQ(Bounds.Lowest, 0u);
+  }
+}
+
+// A stack mapped whole in advance, as an emulator maps its guest's: bounded by its own mapping.
+TEST(Stack_Bounds, AnyMappingHoldingTheAddress) {
+  const std::uintptr_t Page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t Size = 4096 * Page;  // larger than the limit set below
+  void* Mapped = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(Mapped, MAP_FAILED);
+  const auto Start = reinterpret_cast<std::uintptr_t>(Mapped);
+  {
+    const Stack_Limit Limit(64 * Page);
+    ASSERT_TRUE(Limit.Changed);
+    const Stack_Bounds Bounds = Read_Stack_Bounds(Start + Size - 8);
+    EXPECT_EQ(Bounds.Top, Start + Size);
+    EXPECT_EQ(Bounds.Lowest, Start - Gap());
+  }
+  munmap(Mapped, Size);
+}
+
+}  // namespace
