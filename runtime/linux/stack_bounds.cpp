@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "runtime/detail/signal_faults.hpp"
 
 namespace orvane::detail {
@@ -17,44 +19,74 @@ constexpr std::uintptr_t Guard_Gap_Pages = 256;
 // the margin covers the caller's own frame.
 constexpr std::uintptr_t Guessed_Above = 64 * 1024;
 
-int Hex_Digit(char C) {
-  if (C >= '0' && C <= '9') return C - '0';
-  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-  return -1;
+// The hexadecimal number at P, moving P past it.
+std::uintptr_t Hex_Number(const char*& P, const char* Limit) {
+  std::uintptr_t Value = 0;
+  for (; P < Limit; ++P) {
+    const unsigned Digit = static_cast<unsigned>(*P - '0');
+    const unsigned Letter = static_cast<unsigned>(*P - 'a');
+    if (Digit < 10) {
+      Value = Value * 16 + Digit;
+    } else if (Letter < 6) {
+      Value = Value * 16 + 10 + Letter;
+    } else {
+      break;
+    }
+  }
+  return Value;
 }
 
-// The range of the mapping that holds Inside. Each line of the file begins "start-end " in
-// hexadecimal; it is read in pieces, with no allocation, and no further than that line.
+// The start of the line that ends at Line_End, within Text.
+const char* Line_Start(const char* Text, const char* Line_End) {
+  const void* Break = memrchr(Text, '\n', static_cast<std::size_t>(Line_End - Text));
+  return Break == nullptr ? Text : static_cast<const char*>(Break) + 1;
+}
+
+// Each line of /proc/self/maps begins "start-end " in hexadecimal, in increasing order, so the
+// mapping that holds Inside can only be on the last line that starts at or below it. The file is
+// read until a complete line starts above Inside, or to its end, and then searched from the back:
+// the stack is among the last few lines. Nothing is parsed on the lines before, which would cost
+// most of a short run's instructions, and nothing is allocated.
 bool Find_Mapping(std::uintptr_t Inside, std::uintptr_t& Start, std::uintptr_t& End) {
   const int File = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
   if (File < 0) return false;
-  enum { Low, High, Rest } Field = Low;
-  std::uintptr_t Bounds[2] = {0, 0};
-  bool Found = false;
-  char Buffer[4096];
-  ssize_t Count;
-  while (!Found && (Count = read(File, Buffer, sizeof Buffer)) > 0) {
-    for (ssize_t I = 0; I < Count && !Found; ++I) {
-      const char C = Buffer[I];
-      if (C == '\n') {
-        Field = Low;
-        Bounds[0] = Bounds[1] = 0;
-      } else if (Field != Rest && Hex_Digit(C) >= 0) {
-        Bounds[Field] = Bounds[Field] * 16 + static_cast<std::uintptr_t>(Hex_Digit(C));
-      } else if (Field == Low && C == '-') {
-        Field = High;
-      } else if (Field == High) {
-        Found = Bounds[0] <= Inside && Inside < Bounds[1];
-        Field = Rest;
-      } else {
-        Field = Rest;
-      }
+  char Buffer[16 * 1024];
+  std::size_t Length = 0;
+  for (;;) {
+    const ssize_t Count = read(File, Buffer + Length, sizeof Buffer - Length);
+    if (Count <= 0) break;
+    Length += static_cast<std::size_t>(Count);
+    const void* Last_Break = memrchr(Buffer, '\n', Length);
+    if (Last_Break == nullptr) continue;
+    const char* Last_Line = Line_Start(Buffer, static_cast<const char*>(Last_Break));
+    const char* P = Last_Line;
+    if (Hex_Number(P, Buffer + Length) > Inside) {
+      Length = static_cast<std::size_t>(Last_Line - Buffer);  // the lines before it
+      break;
+    }
+    // Full: every complete line starts at or below Inside, so only the last one still matters.
+    if (Length == sizeof Buffer) {
+      Length -= static_cast<std::size_t>(Last_Line - Buffer);
+      memmove(Buffer, Last_Line, Length);
     }
   }
   close(File);
-  Start = Bounds[0];
-  End = Bounds[1];
-  return Found;
+
+  const char* Line_End = Buffer + Length;
+  while (Line_End > Buffer) {
+    if (Line_End[-1] == '\n') --Line_End;
+    const char* Line = Line_Start(Buffer, Line_End);
+    const char* P = Line;
+    Start = Hex_Number(P, Line_End);
+    if (Start <= Inside) {
+      if (P == Line_End || *P != '-') return false;
+      ++P;
+      End = Hex_Number(P, Line_End);
+      return Inside < End;
+    }
+    Line_End = Line;
+  }
+  return false;
 }
 
 }  // namespace

@@ -103,4 +103,29 @@ TEST(Stack_Bounds, AnyMappingHoldingTheAddress) {
   munmap(Mapped, Size);
 }
 
+// More mappings than the reader holds at once: it keeps only what may still hold the address.
+TEST(Stack_Bounds, FoundAmongManyMappings) {
+  const std::uintptr_t Page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  constexpr std::uintptr_t Pages = 1024;  // about 75 KiB of lines, one per page
+  void* Mapped = mmap(nullptr, Pages * Page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(Mapped, MAP_FAILED);
+  const auto Start = reinterpret_cast<std::uintptr_t>(Mapped);
+  for (std::uintptr_t N = 1; N < Pages; N += 2) {
+    ASSERT_EQ(mprotect(reinterpret_cast<void*>(Start + N * Page), Page, PROT_READ | PROT_WRITE), 0);
+  }
+  const Mapping Stack = Stack_Mapping();
+  {
+    const Stack_Limit Limit(64 * Page);
+    ASSERT_TRUE(Limit.Changed);
+    // Every one, so some line is the last whole one in the reader's buffer.
+    for (std::uintptr_t N = 0; N < Pages; ++N) {
+      const Stack_Bounds Bounds = Read_Stack_Bounds(Start + N * Page + 8);
+      ASSERT_EQ(Bounds.Top, Start + (N + 1) * Page) << "page " << N;
+      ASSERT_EQ(Bounds.Lowest, Start + (N + 1) * Page - 64 * Page - Gap()) << "page " << N;
+    }
+    EXPECT_EQ(Read_Stack_Bounds(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))).Top, Stack.End);
+  }
+  munmap(Mapped, Pages * Page);
+}
+
 }  // namespace
