@@ -170,7 +170,7 @@ void Install_Fault_Handlers() {
 }  // namespace
 
 void Run_Catching_Faults(void (*Steps)(), void (*On_Fault)()) {
-  // Read once: the stack's top never moves, and its size limit is read at start-up.
+  // At start-up: the stack's top never moves, and a limit raised later is not worth a look per fault.
   Stack = detail::Read_Stack_Bounds(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
   Install_Fault_Handlers();
   sigjmp_buf* const Outer = Return_Point;
