@@ -86,46 +86,61 @@ TEST(Stack_Bounds, TopOfTheMappingAndTheLimitBelowIt) {
   }
 }
 
+// Pages between two inaccessible ones, so the kernel joins them to no neighbour: as many mappings
+// as the protections given, one page each.
+class Pages {
+ public:
+  explicit Pages(std::uintptr_t Count) : Size((Count + 2) * Page_Size()) {
+    void* Mapped = mmap(nullptr, Size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    Base = Mapped == MAP_FAILED ? 0 : reinterpret_cast<std::uintptr_t>(Mapped) + Page_Size();
+  }
+  ~Pages() {
+    if (Base != 0) munmap(reinterpret_cast<void*>(Base - Page_Size()), Size);
+  }
+  bool Protect(std::uintptr_t First, std::uintptr_t Count, int Protection) const {
+    return mprotect(reinterpret_cast<void*>(Base + First * Page_Size()), Count * Page_Size(), Protection) == 0;
+  }
+  static std::uintptr_t Page_Size() { return static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)); }
+
+  std::uintptr_t Base = 0;  // of the first usable page
+
+ private:
+  std::uintptr_t Size;
+};
+
 // A stack mapped whole in advance, as an emulator maps its guest's: bounded by its own mapping.
 TEST(Stack_Bounds, AnyMappingHoldingTheAddress) {
-  const std::uintptr_t Page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t Size = 4096 * Page;  // larger than the limit set below
-  void* Mapped = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(Mapped, MAP_FAILED);
-  const auto Start = reinterpret_cast<std::uintptr_t>(Mapped);
-  {
-    const Stack_Limit Limit(64 * Page);
-    ASSERT_TRUE(Limit.Changed);
-    const Stack_Bounds Bounds = Read_Stack_Bounds(Start + Size - 8);
-    EXPECT_EQ(Bounds.Top, Start + Size);
-    EXPECT_EQ(Bounds.Lowest, Start - Gap());
-  }
-  munmap(Mapped, Size);
+  const std::uintptr_t Page = Pages::Page_Size();
+  const std::uintptr_t Count = 4096;  // more than the limit set below
+  const Pages Stack(Count);
+  ASSERT_NE(Stack.Base, 0u);
+  ASSERT_TRUE(Stack.Protect(0, Count, PROT_READ | PROT_WRITE));
+  const Stack_Limit Limit(64 * Page);
+  ASSERT_TRUE(Limit.Changed);
+  const Stack_Bounds Bounds = Read_Stack_Bounds(Stack.Base + Count * Page - 8);
+  EXPECT_EQ(Bounds.Top, Stack.Base + Count * Page);
+  EXPECT_EQ(Bounds.Lowest, Stack.Base - Gap());
 }
 
 // More mappings than the reader holds at once: it keeps only what may still hold the address.
 TEST(Stack_Bounds, FoundAmongManyMappings) {
-  const std::uintptr_t Page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  constexpr std::uintptr_t Pages = 1024;  // about 75 KiB of lines, one per page
-  void* Mapped = mmap(nullptr, Pages * Page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(Mapped, MAP_FAILED);
-  const auto Start = reinterpret_cast<std::uintptr_t>(Mapped);
-  for (std::uintptr_t N = 1; N < Pages; N += 2) {
-    ASSERT_EQ(mprotect(reinterpret_cast<void*>(Start + N * Page), Page, PROT_READ | PROT_WRITE), 0);
+  const std::uintptr_t Page = Pages::Page_Size();
+  const std::uintptr_t Count = 1024;  // about 75 KiB of lines, one per page
+  const Pages Many(Count);
+  ASSERT_NE(Many.Base, 0u);
+  for (std::uintptr_t N = 0; N < Count; ++N) {
+    ASSERT_TRUE(Many.Protect(N, 1, N % 2 == 0 ? PROT_READ : PROT_READ | PROT_WRITE));
   }
   const Mapping Stack = Stack_Mapping();
-  {
-    const Stack_Limit Limit(64 * Page);
-    ASSERT_TRUE(Limit.Changed);
-    // Every one, so some line is the last whole one in the reader's buffer.
-    for (std::uintptr_t N = 0; N < Pages; ++N) {
-      const Stack_Bounds Bounds = Read_Stack_Bounds(Start + N * Page + 8);
-      ASSERT_EQ(Bounds.Top, Start + (N + 1) * Page) << "page " << N;
-      ASSERT_EQ(Bounds.Lowest, Start + (N + 1) * Page - 64 * Page - Gap()) << "page " << N;
-    }
-    EXPECT_EQ(Read_Stack_Bounds(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))).Top, Stack.End);
+  const Stack_Limit Limit(64 * Page);
+  ASSERT_TRUE(Limit.Changed);
+  // Every one, so some line is the last whole one in the reader's buffer.
+  for (std::uintptr_t N = 0; N < Count; ++N) {
+    const Stack_Bounds Bounds = Read_Stack_Bounds(Many.Base + N * Page + 8);
+    ASSERT_EQ(Bounds.Top, Many.Base + (N + 1) * Page) << "page " << N;
+    ASSERT_EQ(Bounds.Lowest, Many.Base + (N + 1) * Page - 64 * Page - Gap()) << "page " << N;
   }
-  munmap(Mapped, Pages * Page);
+  EXPECT_EQ(Read_Stack_Bounds(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))).Top, Stack.End);
 }
 
 }  // namespace
