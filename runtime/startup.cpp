@@ -1,7 +1,6 @@
 #include "runtime/startup.hpp"
 
 #include <cfenv>
-#include <csetjmp>
 
 #include "runtime/command_line.hpp"
 #include "runtime/exceptions.hpp"
@@ -78,14 +77,9 @@ int Run_Main(int Argc, char** Argv, char** Envp, Main_Procedure Main_Program) {
   std::fesetenv(FE_DFL_ENV);
   Body = Main_Program;
 
-  static sigjmp_buf Fault_Point;
-  // A fault lands here, with the signal mask of this point, at any depth and as often as it
-  // happens: the shutdown that the unhandled path runs is covered too.
-  if (sigsetjmp(Fault_Point, 1) != 0) Run_Unguarded(Raise_Fault);
-  Install_Fault_Handlers(Fault_Point);
-
-  Run_Unguarded(Run_Program);
-  Remove_Fault_Handlers();
+  // A fault, at any depth and as often as it happens, raises its occurrence from this frame: the
+  // shutdown that the unhandled path runs is covered too.
+  Run_Catching_Faults([] { Run_Unguarded(Run_Program); }, [] { Run_Unguarded(Raise_Fault); });
   return Exit_Status;
 }
 

@@ -1,13 +1,13 @@
-// The fault table, row by row, on real memory: most of its faults cannot be raised on demand.
+// The fault table, code by code, with the access-violation rule on real memory: most of its faults
+// cannot be raised on demand.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <string>
 
-#include "runtime/detail/fault_classes.hpp"
+#include "runtime/detail/fault_codes.hpp"
 
 namespace {
 
@@ -15,9 +15,10 @@ using orvane::Constraint_Error;
 using orvane::Exception_Id;
 using orvane::Program_Error;
 using orvane::Storage_Error;
-using orvane::detail::Classify_Fault;
+using orvane::detail::Fault_Code;
+using orvane::detail::Fault_For;
 
-// Three pages: two readable, then one that is not; and a stack that reads as nothing at all.
+// Three pages: two readable, then one that is not.
 class Fault_Table : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -26,82 +27,64 @@ class Fault_Table : public ::testing::Test {
     ASSERT_NE(Mapped, MAP_FAILED);
     Base = reinterpret_cast<std::uintptr_t>(Mapped);
     ASSERT_EQ(mprotect(reinterpret_cast<void*>(Base + 2 * Page), Page, PROT_NONE), 0);
-    void* Reserved = mmap(nullptr, Stack_Size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(Reserved, MAP_FAILED);
-    Stack = reinterpret_cast<std::uintptr_t>(Reserved);
   }
-  void TearDown() override {
-    munmap(reinterpret_cast<void*>(Base), 3 * Page);
-    munmap(reinterpret_cast<void*>(Stack), Stack_Size);
-  }
+  void TearDown() override { munmap(reinterpret_cast<void*>(Base), 3 * Page); }
 
   // Aligned addresses whose memory 4096 bytes above can, and cannot, be read.
   std::uintptr_t Readable_Above() const { return Base + Page - 4096; }
   std::uintptr_t Unreadable_Above() const { return Base + 2 * Page - 4096; }
 
-  static constexpr std::uintptr_t Stack_Size = 4 << 20;
   std::uintptr_t Page = 0;
   std::uintptr_t Base = 0;
-  std::uintptr_t Stack = 0;
 };
 
 struct Case {
-  int Signal;
-  int Code;
+  Fault_Code Code;
   std::uintptr_t Address;
-  std::uintptr_t Stack_Pointer;
   Exception_Id Id;
   std::string Message;
 };
 
-TEST_F(Fault_Table, MapsEverySignalAndCode) {
+TEST_F(Fault_Table, MapsEveryCode) {
   const std::string Access = "EXCEPTION_ACCESS_VIOLATION";
   const std::string Erroneous = "stack overflow (or erroneous memory access)";
   const std::string Unhandled = "unhandled signal";
-  const std::uintptr_t SP = Stack + (2u << 20);
-  const std::uintptr_t Top = SP + (1u << 20);
-
   const Case Cases[] = {
-      // Memory faults: the access-violation rule.
-      {SIGSEGV, SEGV_MAPERR, 3, SP, Program_Error, Access},
-      {SIGSEGV, SEGV_MAPERR, Readable_Above() + 2, SP, Program_Error, Access},
-      {SIGSEGV, SEGV_MAPERR, 0, SP, Program_Error, Access},
-      {SIGSEGV, SEGV_ACCERR, Unreadable_Above(), SP, Program_Error, Access},
-      {SIGSEGV, SEGV_ACCERR, Readable_Above(), SP, Storage_Error, Erroneous},
-      {SIGSEGV, SEGV_MAPERR, Readable_Above(), 0, Storage_Error, Erroneous},
-      {SIGBUS, BUS_ADRERR, Readable_Above(), SP, Storage_Error, Erroneous},
-      {SIGBUS, BUS_OBJERR, Readable_Above() + 1, SP, Program_Error, Access},
-      // Stack overflow: at or below the stack pointer, or in the frame above it, up to the top.
-      {SIGSEGV, SEGV_MAPERR, SP - 8, SP, Storage_Error, "EXCEPTION_STACK_OVERFLOW"},
-      {SIGSEGV, SEGV_ACCERR, SP - 60 * 1024, SP, Storage_Error, "EXCEPTION_STACK_OVERFLOW"},
-      {SIGSEGV, SEGV_MAPERR, SP + 4096, SP, Storage_Error, "EXCEPTION_STACK_OVERFLOW"},
-      {SIGSEGV, SEGV_MAPERR, SP - (1u << 20), SP, Program_Error, Access},
-      {SIGSEGV, SEGV_MAPERR, Top + 4, SP, Program_Error, Access},
-      {SIGSEGV, SEGV_MAPERR, Top + 8, Top + 16, Program_Error, Access},
-      {SIGBUS, BUS_ADRERR, SP - 8, SP, Program_Error, Access},
-      // Alignment.
-      {SIGBUS, BUS_ADRALN, 3, SP, Constraint_Error, "EXCEPTION_DATATYPE_MISALIGNMENT"},
-      // Arithmetic.
-      {SIGFPE, FPE_INTDIV, 0, SP, Constraint_Error, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
-      {SIGFPE, FPE_INTOVF, 0, SP, Constraint_Error, "EXCEPTION_INT_OVERFLOW"},
-      {SIGFPE, FPE_FLTDIV, 0, SP, Constraint_Error, "EXCEPTION_FLT_DIVIDE_BY_ZERO"},
-      {SIGFPE, FPE_FLTOVF, 0, SP, Constraint_Error, "EXCEPTION_FLT_OVERFLOW"},
-      {SIGFPE, FPE_FLTUND, 0, SP, Constraint_Error, "EXCEPTION_FLT_UNDERFLOW"},
-      {SIGFPE, FPE_FLTINV, 0, SP, Constraint_Error, "EXCEPTION_FLT_INVALID_OPERATION"},
-      {SIGFPE, FPE_FLTSUB, 0, SP, Constraint_Error, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED"},
-      {SIGFPE, FPE_FLTRES, 0, SP, Program_Error, Unhandled},
-      {SIGFPE, 0, 0, SP, Program_Error, Unhandled},
-      // Instructions.
-      {SIGILL, ILL_PRVOPC, 0, SP, Program_Error, "EXCEPTION_PRIV_INSTRUCTION"},
-      {SIGILL, ILL_PRVREG, 0, SP, Program_Error, "EXCEPTION_PRIV_INSTRUCTION"},
-      {SIGILL, ILL_ILLOPN, 0, SP, Program_Error, Unhandled},
-      {SIGILL, ILL_ILLOPC, 0, SP, Program_Error, Unhandled},
-      {SIGTRAP, TRAP_BRKPT, 0, SP, Program_Error, Unhandled},
+      // The access-violation rule: aligned, and readable 4096 bytes above.
+      {Fault_Code::Access_Violation, Readable_Above(), Storage_Error, Erroneous},
+      {Fault_Code::Access_Violation, Readable_Above() + 2, Program_Error, Access},
+      {Fault_Code::Access_Violation, Readable_Above() + 1, Program_Error, Access},
+      {Fault_Code::Access_Violation, Unreadable_Above(), Program_Error, Access},
+      {Fault_Code::Access_Violation, 3, Program_Error, Access},
+      {Fault_Code::Access_Violation, 0, Program_Error, Access},
+      {Fault_Code::Access_Violation, UINTPTR_MAX - 3, Program_Error, Access},
+      // The address matters to no other row.
+      {Fault_Code::Stack_Overflow, 3, Storage_Error, "EXCEPTION_STACK_OVERFLOW"},
+      {Fault_Code::Datatype_Misalignment, 3, Constraint_Error, "EXCEPTION_DATATYPE_MISALIGNMENT"},
+      {Fault_Code::Array_Bounds_Exceeded, 0, Constraint_Error, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED"},
+      {Fault_Code::Flt_Denormal_Operand, 0, Constraint_Error, "EXCEPTION_FLT_DENORMAL_OPERAND"},
+      {Fault_Code::Flt_Divide_By_Zero, 0, Constraint_Error, "EXCEPTION_FLT_DIVIDE_BY_ZERO"},
+      {Fault_Code::Flt_Invalid_Operation, 0, Constraint_Error, "EXCEPTION_FLT_INVALID_OPERATION"},
+      {Fault_Code::Flt_Overflow, 0, Constraint_Error, "EXCEPTION_FLT_OVERFLOW"},
+      {Fault_Code::Flt_Underflow, 0, Constraint_Error, "EXCEPTION_FLT_UNDERFLOW"},
+      {Fault_Code::Int_Divide_By_Zero, 0, Constraint_Error, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
+      {Fault_Code::Int_Overflow, 0, Constraint_Error, "EXCEPTION_INT_OVERFLOW"},
+      {Fault_Code::Flt_Stack_Check, 0, Program_Error, "EXCEPTION_FLT_STACK_CHECK"},
+      {Fault_Code::Priv_Instruction, 0, Program_Error, "EXCEPTION_PRIV_INSTRUCTION"},
+      {Fault_Code::Single_Step, 0, Program_Error, "EXCEPTION_SINGLE_STEP"},
+      {Fault_Code::Noncontinuable_Exception, 0, Program_Error, "EXCEPTION_NONCONTINUABLE_EXCEPTION"},
+      {Fault_Code::Invalid_Disposition, 0, Program_Error, "EXCEPTION_INVALID_DISPOSITION"},
+      // Everything else.
+      {Fault_Code::Flt_Inexact_Result, 0, Program_Error, Unhandled},
+      {Fault_Code::Breakpoint, 0, Program_Error, Unhandled},
+      {Fault_Code::Illegal_Instruction, 0, Program_Error, Unhandled},
+      {Fault_Code::Unknown, 0, Program_Error, Unhandled},
+      {static_cast<Fault_Code>(0xC0000017), 0, Program_Error, Unhandled},  // a code of no fault
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(::testing::Message() << "signal " << C.Signal << " code " << C.Code << " address " << std::hex
+    SCOPED_TRACE(::testing::Message() << "code " << std::hex << static_cast<std::uint32_t>(C.Code) << " address "
                                       << C.Address);
-    const orvane::Fault F = Classify_Fault({C.Signal, C.Code, C.Address, C.Stack_Pointer, Top});
+    const orvane::Fault F = Fault_For(C.Code, C.Address);
     EXPECT_EQ(orvane::Exception_Name(F.Id), orvane::Exception_Name(C.Id));
     EXPECT_EQ(std::string(F.Message), C.Message);
   }

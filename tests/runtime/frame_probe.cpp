@@ -1,6 +1,7 @@
 // A program with the same entry as orvane whose main procedure is picked by its first argument, so
 // tests can watch whole runs of the frame: shutdown, the report, faults and the exit status.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -41,6 +42,90 @@ __attribute__((no_sanitize("undefined"))) void Divide_By_Zero() {
   volatile int Zero = 0;
   volatile int Quotient = Numerator / Zero;
   (void)Quotient;
+}
+
+#if defined(__x86_64__)
+// Instructions only the kernel may run: the processor raises a general-protection fault.
+void Halt() { asm volatile("hlt"); }
+void Clear_Interrupts() { asm volatile("cli"); }
+void Read_Port() { asm volatile("inb $0x80, %%al" ::: "rax"); }
+void Write_Port() { asm volatile("outb %%al, %%dx" ::"a"(0), "d"(0x80)); }
+
+// A general-protection fault of an ordinary instruction: a non-canonical address.
+void Read_Noncanonical_Address() { asm volatile("movq (%0), %%rax" ::"r"(0x8000'0000'0000'0000) : "rax"); }
+
+// The trap flag makes the instruction after popf trap.
+void Single_Step() { asm volatile("pushfq\n\torq $0x100, (%%rsp)\n\tpopfq\n\tnop" ::: "cc", "memory"); }
+
+// Quotients one past the largest of their size: -128 / -1, -32768 / -1, INT_MIN / -1 and
+// INT64_MIN / -1, the divisor in a register or in memory; the processor traps as it does for a
+// zero divisor.
+volatile std::int8_t Minus_One_8 = -1;
+volatile std::int32_t Minus_One_32[] = {0, 0, -1};
+volatile std::int64_t Minus_One_64[] = {0, -1};
+volatile std::uint8_t Zero_8 = 0;
+
+// ah .. bh without a REX prefix.
+void Divide_Overflow_8_High_Byte() {
+  asm volatile("movw $-128, %%ax\n\tmovb $-1, %%ch\n\tidivb %%ch" ::: "rax", "rcx");
+}
+// spl .. dil, which need one.
+void Divide_Overflow_8_Low_Byte() {
+  asm volatile("movw $-128, %%ax\n\tmovb $-1, %%sil\n\tidivb %%sil" ::: "rax", "rsi");
+}
+void Divide_Overflow_16() {
+  asm volatile("movw $-32768, %%ax\n\tcwtd\n\tmovw $-1, %%cx\n\tidivw %%cx" ::: "rax", "rcx", "rdx");
+}
+void Divide_Overflow_32() {
+  asm volatile("movl $0x80000000, %%eax\n\tcltd\n\tmovl $-1, %%r9d\n\tidivl %%r9d" ::: "rax", "rdx", "r9");
+}
+void Divide_Overflow_64() {
+  asm volatile("movabsq $0x8000000000000000, %%rax\n\tcqto\n\tmovq $-1, %%r10\n\tidivq %%r10" ::
+                   : "rax", "rdx", "r10");
+}
+// Relative to the instruction pointer.
+void Divide_Overflow_8_Memory() { asm volatile("movw $-128, %%ax\n\tidivb %0" ::"m"(Minus_One_8) : "rax"); }
+// On the stack.
+void Divide_Overflow_16_Memory() {
+  volatile std::int16_t Minus_One = -1;
+  asm volatile("movw $-32768, %%ax\n\tcwtd\n\tidivw %0" ::"m"(Minus_One) : "rax", "rdx");
+}
+// Base, scaled index and displacement.
+void Divide_Overflow_32_Memory() {
+  asm volatile("movl $0x80000000, %%eax\n\tcltd\n\tidivl 4(%0,%1,4)" ::"r"(Minus_One_32), "r"(std::int64_t{1})
+               : "rax", "rdx", "memory");
+}
+void Divide_Overflow_64_Memory() {
+  asm volatile("movabsq $0x8000000000000000, %%rax\n\tcqto\n\tidivq (%0,%1,8)" ::"r"(Minus_One_64),
+               "r"(std::int64_t{1})
+               : "rax", "rdx", "memory");
+}
+// Unsigned: 2**32 / 1.
+void Divide_Overflow_Unsigned() {
+  asm volatile("movl $1, %%edx\n\txorl %%eax, %%eax\n\tmovl $1, %%ecx\n\tdivl %%ecx" ::: "rax", "rcx", "rdx");
+}
+void Divide_By_Zero_Register() {
+  asm volatile("movl $1, %%eax\n\tcltd\n\txorl %%ecx, %%ecx\n\tidivl %%ecx" ::: "rax", "rcx", "rdx");
+}
+void Divide_By_Zero_Memory() { asm volatile("movw $1, %%ax\n\tdivb %0" ::"m"(Zero_8) : "rax"); }
+#endif
+
+#if defined(__x86_64__)
+void Breakpoint() { asm volatile("int3"); }
+#elif defined(__aarch64__)
+void Breakpoint() { asm volatile("brk #0"); }
+#endif
+
+// Another process sends SIGTRAP, which keeps its default action however like a breakpoint it looks.
+void Trap_Sent_By_Another_Process() {
+  const pid_t Parent = getpid();
+  const pid_t Child = fork();
+  if (Child < 0) _exit(120);
+  if (Child == 0) {
+    kill(Parent, SIGTRAP);
+    _exit(0);
+  }
+  for (;;) pause();
 }
 
 volatile bool Keep_Recursing = true;
@@ -129,6 +214,30 @@ const Probe Probes[] = {
     {"write-read-only-page", nullptr, Write_Read_Only_Page, nullptr},
     {"divide-by-zero", nullptr, Divide_By_Zero, nullptr},
     {"illegal-instruction", nullptr, [] { __builtin_trap(); }, nullptr},
+#if defined(__x86_64__) || defined(__aarch64__)
+    {"breakpoint", nullptr, Breakpoint, nullptr},
+#endif
+#if defined(__x86_64__)
+    {"single-step", nullptr, Single_Step, nullptr},
+    {"privileged-hlt", nullptr, Halt, nullptr},
+    {"privileged-cli", nullptr, Clear_Interrupts, nullptr},
+    {"privileged-in", nullptr, Read_Port, nullptr},
+    {"privileged-out", nullptr, Write_Port, nullptr},
+    {"non-canonical-address", nullptr, Read_Noncanonical_Address, nullptr},
+    {"divide-overflow-8-high-byte", nullptr, Divide_Overflow_8_High_Byte, nullptr},
+    {"divide-overflow-8-low-byte", nullptr, Divide_Overflow_8_Low_Byte, nullptr},
+    {"divide-overflow-16", nullptr, Divide_Overflow_16, nullptr},
+    {"divide-overflow-32", nullptr, Divide_Overflow_32, nullptr},
+    {"divide-overflow-64", nullptr, Divide_Overflow_64, nullptr},
+    {"divide-overflow-8-memory", nullptr, Divide_Overflow_8_Memory, nullptr},
+    {"divide-overflow-16-memory", nullptr, Divide_Overflow_16_Memory, nullptr},
+    {"divide-overflow-32-memory", nullptr, Divide_Overflow_32_Memory, nullptr},
+    {"divide-overflow-64-memory", nullptr, Divide_Overflow_64_Memory, nullptr},
+    {"divide-overflow-unsigned", nullptr, Divide_Overflow_Unsigned, nullptr},
+    {"divide-by-zero-register", nullptr, Divide_By_Zero_Register, nullptr},
+    {"divide-by-zero-memory", nullptr, Divide_By_Zero_Memory, nullptr},
+#endif
+    {"trap-sent", Bounded, Trap_Sent_By_Another_Process, nullptr},
     {"fault-after-unfinished-line", nullptr,
      [] {
        Put("partial");

@@ -25,66 +25,7 @@ struct Case {
   int Signal = 0;
 };
 
-TEST(Frame, RunsEndAsTheFrameSays) {
-  const Case Cases[] = {
-    {ORVANE_PROGRAM, {}, false, Report, "", 0},
-    {ORVANE_PROGRAM, {"--help", "-v", "*"}, false, Report, "", 0},
-    {FRAME_PROBE, {"unfinished-line"}, false, "partial\n", "", 0},
-    {FRAME_PROBE, {"exit-status"}, false, "", "", 3},
-    // The shutdown runs before the report; nothing after the failing call is written.
-    {FRAME_PROBE,
-     {"raise-after-unfinished-line"},
-     true,
-     "partial\n\nraised CONSTRAINT_ERROR : discrete_set:22 invalid data\n",
-     "",
-     1},
-    {FRAME_PROBE, {"line-mark-fails"}, false, "partial", "\nraised PROGRAM_ERROR : a-textio:1194\n", 1},
-    // The file layer is still finalized after the failing clean-up.
-    {FRAME_PROBE,
-     {"clean-up-fails"},
-     false,
-     "partial\n",
-     "\nraised PROGRAM_ERROR : exception ZUN.IO_EXCEPTIONS.DATA_ERROR raised during finalization\n",
-     1},
-    {FRAME_PROBE, {"finalize-twice"}, false, "partial\n", "clean-up\n", 0},
-
-    {FRAME_PROBE, {"stack-overflow"}, false, "", "\nraised STORAGE_ERROR : EXCEPTION_STACK_OVERFLOW\n", 1},
-    {FRAME_PROBE, {"read-address-3"}, false, "", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n", 1},
-    {FRAME_PROBE,
-     {"write-read-only-page"},
-     false,
-     "",
-     "\nraised STORAGE_ERROR : stack overflow (or erroneous memory access)\n",
-     1},
-#if defined(__x86_64__) || defined(__i386__)  // elsewhere integer division and the trap need not fault
-    {FRAME_PROBE, {"divide-by-zero"}, false, "", "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n", 1},
-    {FRAME_PROBE, {"illegal-instruction"}, false, "", "\nraised PROGRAM_ERROR : unhandled signal\n", 1},
-#endif
-    {FRAME_PROBE,
-     {"fault-after-unfinished-line"},
-     true,
-     "partial\n\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n",
-     "",
-     1},
-    {FRAME_PROBE,
-     {"fault-during-shutdown"},
-     false,
-     "partial\n",
-     "\nraised STORAGE_ERROR : stack overflow (or erroneous memory access)\n",
-     1},
-    // The second SIGSEGV is caught too, and the shutdown it interrupts is not run again.
-    {FRAME_PROBE,
-     {"fault-then-fault-during-shutdown"},
-     false,
-     "partial\n",
-     "\nraised STORAGE_ERROR : stack overflow (or erroneous memory access)\n",
-     1},
-
-    // Ends by the signal rather than looping on a report that faults.
-    {FRAME_PROBE, {"fault-in-report"}, false, "", "", -1, SIGSEGV},
-    // Once main has returned, a fault is the platform's.
-    {FRAME_PROBE, {"fault-after-main"}, false, "", "", -1, SIGSEGV},
-  };
+void Check_Runs(const std::vector<Case>& Cases) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Arguments.empty() ? C.Program : C.Arguments[0]);
     Run_Options Options;
@@ -97,6 +38,103 @@ TEST(Frame, RunsEndAsTheFrameSays) {
     EXPECT_EQ(Result.Signal, C.Signal);
     EXPECT_FALSE(Result.Core_Dumped);
   }
+}
+
+// The report of a fault in the main procedure: nothing on standard output, status 1.
+Case Fault(const char* Body, const std::string& Report) { return {FRAME_PROBE, {Body}, false, "", Report, 1}; }
+
+TEST(Frame, RunsEndAsTheFrameSays) {
+  Check_Runs({
+    {ORVANE_PROGRAM, {}, false, Report, "", 0}, {ORVANE_PROGRAM, {"--help", "-v", "*"}, false, Report, "", 0},
+        {FRAME_PROBE, {"unfinished-line"}, false, "partial\n", "", 0},
+        {FRAME_PROBE, {"exit-status"}, false, "", "", 3},
+        // The shutdown runs before the report; nothing after the failing call is written.
+        {FRAME_PROBE, {"raise-after-unfinished-line"},
+         true,        "partial\n\nraised CONSTRAINT_ERROR : discrete_set:22 invalid data\n",
+         "",          1},
+        {FRAME_PROBE, {"line-mark-fails"}, false, "partial", "\nraised PROGRAM_ERROR : a-textio:1194\n", 1},
+        // The file layer is still finalized after the failing clean-up.
+        {FRAME_PROBE,
+         {"clean-up-fails"},
+         false,
+         "partial\n",
+         "\nraised PROGRAM_ERROR : exception ZUN.IO_EXCEPTIONS.DATA_ERROR raised during finalization\n",
+         1},
+        {FRAME_PROBE, {"finalize-twice"}, false, "partial\n", "clean-up\n", 0},
+
+        {FRAME_PROBE, {"stack-overflow"}, false, "", "\nraised STORAGE_ERROR : EXCEPTION_STACK_OVERFLOW\n", 1},
+        {FRAME_PROBE, {"read-address-3"}, false, "", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n", 1},
+        {FRAME_PROBE,
+         {"write-read-only-page"},
+         false,
+         "",
+         "\nraised STORAGE_ERROR : stack overflow (or erroneous memory access)\n",
+         1},
+#if defined(__x86_64__) || defined(__aarch64__)  // elsewhere the trap need not fault
+        // ud2 on x86-64, brk on AArch64.
+        Fault("illegal-instruction", "\nraised PROGRAM_ERROR : unhandled signal\n"),
+        Fault("breakpoint", "\nraised PROGRAM_ERROR : unhandled signal\n"),
+#endif
+#if defined(__x86_64__)
+        Fault("single-step", "\nraised PROGRAM_ERROR : EXCEPTION_SINGLE_STEP\n"),
+        Fault("privileged-hlt", "\nraised PROGRAM_ERROR : EXCEPTION_PRIV_INSTRUCTION\n"),
+        Fault("privileged-cli", "\nraised PROGRAM_ERROR : EXCEPTION_PRIV_INSTRUCTION\n"),
+        Fault("privileged-in", "\nraised PROGRAM_ERROR : EXCEPTION_PRIV_INSTRUCTION\n"),
+        Fault("privileged-out", "\nraised PROGRAM_ERROR : EXCEPTION_PRIV_INSTRUCTION\n"),
+        // The same general-protection fault, on an instruction any code may run.
+        Fault("non-canonical-address", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"),
+#endif
+        {FRAME_PROBE, {"fault-after-unfinished-line"},
+         true,        "partial\n\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n",
+         "",          1},
+        {FRAME_PROBE,
+         {"fault-during-shutdown"},
+         false,
+         "partial\n",
+         "\nraised STORAGE_ERROR : stack overflow (or erroneous memory access)\n",
+         1},
+        // The second SIGSEGV is caught too, and the shutdown it interrupts is not run again.
+        {FRAME_PROBE,
+         {"fault-then-fault-during-shutdown"},
+         false,
+         "partial\n",
+         "\nraised STORAGE_ERROR : stack overflow (or erroneous memory access)\n",
+         1},
+
+        // Ends by the signal rather than looping on a report that faults.
+        {FRAME_PROBE, {"fault-in-report"}, false, "", "", -1, SIGSEGV},
+        // Once main has returned, a fault is the platform's.
+        {FRAME_PROBE, {"fault-after-main"}, false, "", "", -1, SIGSEGV},
+        // A signal sent by another process is no fault, breakpoint or not.
+        {FRAME_PROBE, {"trap-sent"}, false, "", "", -1, SIGTRAP},
+  });
+}
+
+// x86-64 raises one trap for a zero divisor and for a quotient too large for its register; the
+// divisor tells them apart, wherever the instruction keeps it.
+TEST(Frame, IntegerDivisionFaultsByTheirDivisor) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "integer division traps on x86-64 alone here: AArch64 gives 0 for a zero divisor and "
+                  "wraps an overflowing quotient, with no fault";
+#else
+  const std::string By_Zero = "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n";
+  const std::string Overflow = "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_OVERFLOW\n";
+  Check_Runs({
+      Fault("divide-by-zero", By_Zero),
+      Fault("divide-by-zero-register", By_Zero),
+      Fault("divide-by-zero-memory", By_Zero),
+      Fault("divide-overflow-8-high-byte", Overflow),
+      Fault("divide-overflow-8-low-byte", Overflow),
+      Fault("divide-overflow-16", Overflow),
+      Fault("divide-overflow-32", Overflow),
+      Fault("divide-overflow-64", Overflow),
+      Fault("divide-overflow-8-memory", Overflow),
+      Fault("divide-overflow-16-memory", Overflow),
+      Fault("divide-overflow-32-memory", Overflow),
+      Fault("divide-overflow-64-memory", Overflow),
+      Fault("divide-overflow-unsigned", Overflow),
+  });
+#endif
 }
 
 }  // namespace
