@@ -10,8 +10,7 @@ namespace orvane {
 
 // Every message below names the file in double quotes (a temporary file by its path), with control
 // characters shown as '?' and a name longer than 120 characters cut to its first and last characters
-// around "...". The forms this
-// system knows: the empty form alone.
+// around "...". The only form this system knows is the empty one.
 //
 // Create and Open check, in this order, and raise with File left as it is:
 // - File already designates a channel: Status_Error "textio-channel: the handle is open already";
