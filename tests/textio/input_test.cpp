@@ -685,18 +685,20 @@ TEST_F(Input, GetLineEndsTheLineAsSkipLineDoes) {
 }
 
 TEST_F(Input, GetLineGivesALineOfAnyLength) {
-  const std::string Long(5000, 'x');
-  for (Source Kind : {Regular, Pipe}) {
-    SCOPED_TRACE(Kind == Regular ? "disk file" : "pipe");
-    File_Type& File = Open_On(Kind, Long + "\n" + Long);
-    EXPECT_EQ(Get_Line(File), Long);
-    EXPECT_EQ(File->Line, 2);
-    EXPECT_EQ(File->Col, 1);
-    EXPECT_EQ(Get_Line(File), Long);  // the end of the input ends the last line
-    EXPECT_EQ(File->Line, Kind == Regular ? 1 : 3);
-    EXPECT_EQ(File->Page, Kind == Regular ? 2 : 1);
-    Close(File);
-  }
+  for (std::size_t Length : {1, 255, 256, 257, 512, 5000})
+    for (Source Kind : {Regular, Pipe}) {
+      SCOPED_TRACE(std::to_string(Length) + (Kind == Regular ? " [disk file]" : " [pipe]"));
+      const std::string Long(Length, 'x');
+      File_Type& File = Open_On(Kind, Long + "\n" + Long);
+      EXPECT_EQ(Get_Line(File), Long);
+      EXPECT_EQ(File->Line, 2);
+      EXPECT_EQ(File->Col, 1);
+      EXPECT_EQ(Get_Line(File), Long);  // the end of the input ends the last line
+      EXPECT_EQ(File->Line, Kind == Regular ? 1 : 3);
+      EXPECT_EQ(File->Page, Kind == Regular ? 2 : 1);
+      EXPECT_OCCURRENCE(Get_Line(File), End_Error, "textio-input: no line left to get");
+      Close(File);
+    }
 }
 
 TEST_F(Input, FormsWithoutAChannelFollowTheCurrentInput) {
