@@ -1,11 +1,12 @@
 #include "textio/channel.hpp"
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/exceptions.hpp"
 #include "runtime/finalization.hpp"
+#include "textio/detail/channel_internals.hpp"
+#include "textio/detail/platform_files.hpp"
 #include "textio/output.hpp"
 
 namespace orvane {
@@ -23,18 +24,18 @@ class File_Layer final : public Finalizable {
 };
 constinit File_Layer File_Layer_Object;
 
+// The first failure of a close made where nothing could be raised, kept for the shutdown.
+Exception_Occurrence Deferred_Failure;
+bool Has_Deferred_Failure = false;
+
 void Make_New(Text_AFCB& Record) {
   Record.Page = Record.Line = Record.Col = 1;
   Record.Line_Length = Record.Page_Length = 0;
   Record.Self = nullptr;
   Record.Before_LM = Record.Before_LM_PM = false;
-  Record.Name = Record.Form = {};
+  Record.Name = Record.Form = Record.Path = {};
   Record.Next = Record.Prev = nullptr;
-}
-
-bool Is_Regular(std::FILE* Stream) {
-  struct stat Status;
-  return fstat(fileno(Stream), &Status) == 0 && S_ISREG(Status.st_mode);
+  Record.Owner = nullptr;
 }
 
 void Unchain(AFCB* File) {
@@ -60,7 +61,7 @@ void Open_Standard(Text_AFCB& Record, std::FILE* Stream, std::string_view Name, 
   Record.Name = Name;
   Record.Form = {};
   Record.Mode = Mode;
-  Record.Is_Regular_File = Is_Regular(Stream);
+  Record.Is_Regular_File = detail::Is_Regular_Stream(Stream);
   Record.Is_Temporary_File = false;
   Record.Is_System_File = true;
   Record.Is_Text_File = true;
@@ -69,16 +70,24 @@ void Open_Standard(Text_AFCB& Record, std::FILE* Stream, std::string_view Name, 
   Record.Is_Unbuffered = false;
 }
 
-std::string_view Copy_Text(std::string_view Text) {
+// A copy on the heap; a path copy ends in a NUL, which the view leaves out.
+std::string_view Copy_Text(std::string_view Text, bool With_Nul = false) {
   if (Text.empty()) return {};
-  char* Copy = new char[Text.size()];
+  char* Copy = new char[Text.size() + (With_Nul ? 1 : 0)];
   std::memcpy(Copy, Text.data(), Text.size());
+  if (With_Nul) Copy[Text.size()] = '\0';
   return {Copy, Text.size()};
 }
 
 void Release_Text(std::string_view& Text) {
   delete[] Text.data();
   Text = {};
+}
+
+// After a failed shutdown the channels left open keep their streams, but not their temporary files.
+void Remove_Temporary_Files() {
+  for (const AFCB* F = Open_Files; F != nullptr; F = F->Next)
+    if (F->Is_Temporary_File) detail::Remove_Path(F->Path.data());
 }
 
 }  // namespace
@@ -100,9 +109,7 @@ void Text_AFCB::Write(std::span<const std::byte> Item) { Write_Buf(this, Item.da
 AFCB* Text_AFCB::AFCB_Allocate() { return new Text_AFCB; }
 
 void Text_AFCB::AFCB_Close() {
-  if (Current_In == this) Current_In = nullptr;
-  if (Current_Out == this) Current_Out = nullptr;
-  if (Current_Err == this) Current_Err = nullptr;
+  detail::Forget_Current(this);
   Terminate_Line(this);
 }
 
@@ -136,14 +143,22 @@ void Make_Unbuffered(AFCB* File) {
   File->Is_Unbuffered = true;
 }
 
-void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name, Shared_Status_Type Shared) {
-  // A failed fopen hands over null; a channel on it would fault at its first use.
-  if (Stream == nullptr) Raise_Exception(Use_Error, "textio-channel: no stream to open");
+namespace detail {
+
+void Check_Not_Open(File_Type File) {
+  // Opening over an open handle would lose the only handle of that channel.
+  if (File != nullptr) Raise_Exception(Status_Error, "textio-channel: the handle is open already");
+}
+
+void Open_Channel(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name, std::string_view Path,
+                  bool Temporary, Shared_Status_Type Shared) {
   auto* Record = static_cast<Text_AFCB*>(Standard_In_Record.AFCB_Allocate());
   Record->Stream = Stream;
   Record->Name = Copy_Text(Name);
+  Record->Path = Copy_Text(Path, true);
   Record->Mode = Mode;
-  Record->Is_Regular_File = Is_Regular(Stream);
+  Record->Is_Regular_File = Is_Regular_Stream(Stream);
+  Record->Is_Temporary_File = Temporary;
   Record->Is_Text_File = true;
   Record->Shared_Status = Shared;
   Record->Access_Method = 'T';
@@ -152,11 +167,14 @@ void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view N
   File = Record;
 }
 
-void Close(File_Type& File) {
-  Check_File_Open(File);
-  Text_AFCB* Channel = File;
-  Channel->AFCB_Close();
+void Forget_Current(File_Type File) {
+  if (Current_In == File) Current_In = nullptr;
+  if (Current_Out == File) Current_Out = nullptr;
+  if (Current_Err == File) Current_Err = nullptr;
+}
 
+bool Release_Channel(File_Type& File) {
+  Text_AFCB* Channel = File;
   bool Close_Failed = false;
   if (!Channel->Is_System_File && Channel->Stream != nullptr) {
     bool Shared = false;
@@ -166,24 +184,113 @@ void Close(File_Type& File) {
     }
     if (!Shared) Close_Failed = std::fclose(Channel->Stream) != 0;
   }
+  if (Channel->Is_Temporary_File) Remove_Path(Channel->Path.data());
 
   Unchain(Channel);
+  if (Channel->Owner != nullptr) *Channel->Owner = nullptr;
+  Channel->Owner = nullptr;
   if (!Channel->Is_System_File) {
     Release_Text(Channel->Name);
     Release_Text(Channel->Form);
+    Release_Text(Channel->Path);
     Channel->AFCB_Free();
   }
   File = nullptr;
-  if (Close_Failed) Raise_Exception(Device_Error, "s-fileio:272");
+  return !Close_Failed;
+}
+
+void Defer_Close_Failure(Exception_Id Id, std::string_view Message) {
+  if (Has_Deferred_Failure) return;
+  Has_Deferred_Failure = true;
+  Deferred_Failure = Exception_Occurrence{};
+  Deferred_Failure.Id = Id;
+  Deferred_Failure.Msg_Length = static_cast<int>(std::min<std::size_t>(Message.size(), Exception_Msg_Max_Length));
+  std::memcpy(Deferred_Failure.Msg, Message.data(), static_cast<std::size_t>(Deferred_Failure.Msg_Length));
+}
+
+std::string_view Display_Name(File_Type File) { return File->Name.empty() ? File->Path : File->Name; }
+
+Shown_Name Show_Name(std::string_view Name) {
+  Shown_Name Shown;
+  auto Append = [&Shown](std::string_view Part) {
+    for (char C : Part) {
+      const auto Code = static_cast<unsigned char>(C);
+      Shown.Text[Shown.Length++] = Code < 0x20 || Code == 0x7F ? '?' : C;
+    }
+  };
+  if (Name.size() <= Shown_Name::Max) {
+    Append(Name);
+    return Shown;
+  }
+  // Both ends matter: the start says where, the end which file. A cut never splits a UTF-8
+  // sequence: each part starts on the first byte of a character.
+  constexpr std::string_view Gap = "...";
+  constexpr std::size_t Head = (Shown_Name::Max - Gap.size()) / 2;
+  auto Is_Continuation = [](char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; };
+  std::size_t Head_End = Head;
+  while (Head_End > 0 && Is_Continuation(Name[Head_End])) --Head_End;
+  std::size_t Tail_Start = Name.size() - (Shown_Name::Max - Gap.size() - Head);
+  while (Tail_Start < Name.size() && Is_Continuation(Name[Tail_Start])) ++Tail_Start;
+  Append(Name.substr(0, Head_End));
+  Append(Gap);
+  Append(Name.substr(Tail_Start));
+  return Shown;
+}
+
+std::string_view Join(std::span<char> Text, std::initializer_list<std::string_view> Parts) {
+  std::size_t Length = 0;
+  for (std::string_view Part : Parts) {
+    Part = Part.substr(0, Text.size() - Length);
+    std::memcpy(Text.data() + Length, Part.data(), Part.size());
+    Length += Part.size();
+  }
+  return {Text.data(), Length};
+}
+
+void Raise_With_Name(Exception_Id Id, std::string_view Before, std::string_view Name, std::string_view After) {
+  const Shown_Name Shown = Show_Name(Name);
+  char Text[Exception_Msg_Max_Length];
+  Raise_Exception(Id, Join(Text, {Before, "\"", Shown.View(), "\"", After}));
+}
+
+}  // namespace detail
+
+void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name, Shared_Status_Type Shared) {
+  detail::Check_Not_Open(File);
+  // A failed fopen hands over null; a channel on it would fault at its first use.
+  if (Stream == nullptr) Raise_Exception(Use_Error, "textio-channel: no stream to open");
+  detail::Open_Channel(File, Mode, Stream, Name, "", false, Shared);
+}
+
+void Close(File_Type& File) {
+  Check_File_Open(File);
+  File->AFCB_Close();
+  if (!detail::Release_Channel(File)) Raise_Exception(Device_Error, "s-fileio:272");
 }
 
 void Finalize() {
-  AFCB* File = Open_Files;
-  while (File != nullptr) {
-    AFCB* Next = File->Next;
-    File_Type Handle = static_cast<Text_AFCB*>(File);
-    Close(Handle);
-    File = Next;
+  Exception_Occurrence Failure;
+  bool Failed = false;
+  try {
+    AFCB* File = Open_Files;
+    while (File != nullptr) {
+      AFCB* Next = File->Next;
+      File_Type Handle = static_cast<Text_AFCB*>(File);
+      Close(Handle);
+      File = Next;
+    }
+  } catch (const Exception_Occurrence& X) {
+    Save_Occurrence(Failure, X);
+    Failed = true;
+  }
+  if (Failed) {
+    Remove_Temporary_Files();
+    Reraise_Occurrence_Always(Failure);
+  }
+  if (Has_Deferred_Failure) {
+    Has_Deferred_Failure = false;
+    Save_Occurrence(Failure, Deferred_Failure);
+    Reraise_Occurrence_Always(Failure);
   }
 }
 
@@ -191,6 +298,7 @@ void Open_Standard_Channels() {
   // A second initialisation in one process starts the standard channels afresh.
   for (Text_AFCB* Record : {&Standard_In_Record, &Standard_Out_Record, &Standard_Err_Record})
     if (Is_Chained(Record)) Unchain(Record);
+  Has_Deferred_Failure = false;
 
   for (Text_AFCB* Record : {&Standard_In_Record, &Standard_Out_Record, &Standard_Err_Record}) Make_New(*Record);
   Standard_In = &Standard_In_Record;

@@ -47,10 +47,13 @@ class AFCB : public Root_Stream_Type {
   std::FILE* Stream = nullptr;
   std::string_view Name;  // "*stdin", "*stdout", "*stderr" for the standard channels
   std::string_view Form;
+  // The path the file was opened by, NUL-terminated (for a temporary file, the one made for it);
+  // empty for the standard channels and for a channel on a stream the caller opened.
+  std::string_view Path;
   File_Mode Mode = In_File;
-  bool Is_Regular_File = false;  // the descriptor is a regular disk file: page marks are read
-  bool Is_Temporary_File = false;
-  bool Is_System_File = false;  // closing never closes the stream nor releases the record
+  bool Is_Regular_File = false;    // the descriptor is a regular disk file: page marks are read
+  bool Is_Temporary_File = false;  // the file at Path is removed when the channel is closed
+  bool Is_System_File = false;     // closing never closes the stream nor releases the record
   bool Is_Text_File = false;
   Shared_Status_Type Shared_Status = Shared_Status_Type::None;
   char Access_Method = ' ';
@@ -88,6 +91,9 @@ class Text_AFCB final : public AFCB {
   bool Before_LM = false;
   // The page mark right after that line mark was taken too; never set without Before_LM.
   bool Before_LM_PM = false;
+  // The handle inside the Owned_File that holds the channel, if one does; closing the channel by
+  // any handle makes it null, so the owner never closes a channel twice.
+  File_Type* Owner = nullptr;
 
   constexpr Text_AFCB() = default;
 
@@ -128,20 +134,26 @@ void Chain_File(AFCB* File);
 void Make_Unbuffered(AFCB* File);
 
 // Opens a text channel on an open platform stream, which the channel then owns: closing the channel
-// closes the stream, unless Shared is Yes and another open channel uses the same stream. A null
-// Stream: Use_Error "textio-channel: no stream to open", File unchanged.
+// closes the stream, unless Shared is Yes and another open channel uses the same stream. Name is a
+// label only (no Reset, no Delete). File already designates a channel: Status_Error
+// "textio-channel: the handle is open already"; a null Stream: Use_Error "textio-channel: no
+// stream to open". Either way File and Stream are left as they are.
 void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name = "",
           Shared_Status_Type Shared = Shared_Status_Type::No);
 
-// Closes the channel and makes the handle null. Null handle: Status_Error "s-fileio:163"; a failed
-// close of the platform stream: Device_Error "s-fileio:272", raised with the channel closed.
+// Closes the channel and makes the handle null; a temporary file is removed, failures ignored.
+// Null handle: Status_Error "s-fileio:163"; a failed close of the platform stream: Device_Error
+// "s-fileio:272", raised with the channel closed. A failure to end the unfinished line (a Device_Error
+// of the write) leaves the channel open.
 void Close(File_Type& File);
 
-// Closes every open channel from the head of Open_Files; an error leaves at once.
+// Closes every open channel from the head of Open_Files. An error leaves at once, with the rest still
+// open, after removing the temporary files of the channels left open. Then, when an Owned_File
+// failed to close its channel, that first failure is raised again.
 void Finalize();
 
 // Creates the three standard channels and makes them current; standard output and standard error
-// become unbuffered.
+// become unbuffered. A failure an Owned_File kept for the shutdown is forgotten.
 void Open_Standard_Channels();
 
 // The file layer's object on the global clean-up list; its Finalize is Finalize above.

@@ -1,6 +1,7 @@
 #include "textio/input.hpp"
 
 #include <cstdio>
+#include <string>
 
 #include "runtime/exceptions.hpp"
 #include "textio/detail/char_input.hpp"
@@ -28,6 +29,57 @@ void Pass_Page_Mark(File_Type File) {
 
 // Answers whether the next character is the end of the input, leaving it in the stream.
 bool Next_Is_EOF(File_Type File) { return Nextc(File) == EOF_Char(); }
+
+// Counts the line mark just passed (read, or pending and cleared) and passes a page mark right after
+// it: held in Before_LM_PM, or next in the stream of a regular file.
+void Pass_Line_End(File_Type File) {
+  Pass_Line_Mark(File);
+  if (File->Before_LM_PM) {
+    File->Before_LM_PM = false;
+    Pass_Page_Mark(File);
+  } else if (File->Is_Regular_File) {
+    // On a disk file the end of the input counts as a page mark after the last line.
+    const int Ch = Getc(File);
+    if (Ch == PM || Ch == EOF)
+      Pass_Page_Mark(File);
+    else
+      Ungetc(Ch, File);
+  }
+}
+
+// Stores the characters of the current line into Item, at most Room of them, and returns how many.
+// Ended: it reached the line mark or the end of the input and passed them. At_Start: the call
+// begins the line's reading, so a pending line mark ends the line, and the end of the input before
+// any character or line mark (page marks are passed as Get passes them) is an End_Error.
+std::size_t Read_Line(File_Type File, char* Item, std::size_t Room, bool At_Start, bool& Ended) {
+  Ended = false;
+  if (At_Start && File->Before_LM) {
+    File->Before_LM = false;
+    Pass_Line_End(File);
+    Ended = true;
+    return 0;
+  }
+  std::size_t Stored = 0;
+  bool First_Read = At_Start;
+  while (Stored < Room) {
+    const int Ch = Getc(File);
+    if (Ch == EOF && First_Read) Raise_Exception(End_Error, "textio-input: no line left to get");
+    // A last line without a line mark ends at the end of the input.
+    if (Ch == LM || Ch == EOF) {
+      Pass_Line_End(File);
+      Ended = true;
+      break;
+    }
+    if (Is_Page_Mark(File, Ch)) {
+      Pass_Page_Mark(File);  // inside a line, as Get passes it
+      continue;
+    }
+    First_Read = false;
+    Item[Stored++] = static_cast<char>(Ch);
+    Advance(File->Col);
+  }
+  return Stored;
+}
 
 enum class Look { End_Of_Input, Line_Mark_Taken, Other };
 
@@ -195,18 +247,7 @@ void Skip_Line(File_Type File, Positive_Count Spacing) {
       // A last line without a line mark ends at the end of the input.
       while (Ch != LM && Ch != EOF) Ch = Getc(File);
     }
-    Pass_Line_Mark(File);
-    if (File->Before_LM_PM) {
-      File->Before_LM_PM = false;
-      Pass_Page_Mark(File);
-    } else if (File->Is_Regular_File) {
-      // On a disk file the end of the input counts as a page mark after the last line.
-      const int Ch = Getc(File);
-      if (Ch == PM || Ch == EOF)
-        Pass_Page_Mark(File);
-      else
-        Ungetc(Ch, File);
-    }
+    Pass_Line_End(File);
   }
 }
 void Skip_Line(Positive_Count Spacing) { Skip_Line(Current_In, Spacing); }
@@ -233,6 +274,25 @@ void Skip_Page(File_Type File) {
   File->Line = File->Col = 1;
 }
 void Skip_Page() { Skip_Page(Current_In); }
+
+void Get_Line(File_Type File, std::span<char> Item, std::size_t& Last) {
+  Check_Read_Status(File);
+  bool Ended;
+  Last = Item.empty() ? 0 : Read_Line(File, Item.data(), Item.size(), true, Ended);
+}
+void Get_Line(std::span<char> Item, std::size_t& Last) { Get_Line(Current_In, Item, Last); }
+
+std::string Get_Line(File_Type File) {
+  Check_Read_Status(File);
+  std::string Line;
+  bool Ended = false;
+  for (bool At_Start = true; !Ended; At_Start = false) {
+    char Part[256];
+    Line.append(Part, Read_Line(File, Part, sizeof Part, At_Start, Ended));
+  }
+  return Line;
+}
+std::string Get_Line() { return Get_Line(Current_In); }
 
 File_Type Current_Input() { return Current_In; }
 File_Type Standard_Input() { return Standard_In; }

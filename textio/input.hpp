@@ -2,6 +2,10 @@
 // tests, line and page skipping, and the choice of the current input channel.
 #pragma once
 
+#include <cstddef>
+#include <span>
+#include <string>
+
 #include "textio/channel.hpp"
 
 namespace orvane {
@@ -46,6 +50,23 @@ void Skip_Line(Positive_Count Spacing = 1);
 // End of the input at the start, with no line mark pending: End_Error "a-textio:1683".
 void Skip_Page(File_Type File);
 void Skip_Page();
+
+// Reads the characters of the current line into Item until Item is full or the line ends, and sets
+// Last to the number stored: the index (from 1) of the last one, 0 when none. Characters are counted,
+// and a page mark inside a line of a regular file passed, as Get does. Reaching the line mark (or a
+// pending one, or the end of the input after a last line without one) ends the line: it is passed
+// as Skip_Line(File, 1) passes it, with a page mark right after it on a regular file, where the end
+// of the input counts as one. A full Item stops before the line mark, even when the mark comes
+// next: the rest of the line, its mark included, is left for the next call, which then gives
+// Last = 0. An empty Item reads nothing. Nothing pending, and the end of the input before any
+// character or line mark: End_Error "textio-input: no line left to get", with page marks passed on
+// the way counted, as Get counts them. On an error Last is unchanged; characters already stored stay
+// in Item and counted.
+void Get_Line(File_Type File, std::span<char> Item, std::size_t& Last);
+void Get_Line(std::span<char> Item, std::size_t& Last);
+// The whole current line, of any length; its end is passed and errors are raised as above.
+std::string Get_Line(File_Type File);
+std::string Get_Line();
 
 File_Type Current_Input();
 File_Type Standard_Input();

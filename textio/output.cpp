@@ -75,6 +75,12 @@ void Put(File_Type File, std::string_view Item) {
 }
 void Put(std::string_view Item) { Put(Current_Out, Item); }
 
+void Put_Line(File_Type File, std::string_view Item) {
+  Put(File, Item);
+  New_Line(File, 1);
+}
+void Put_Line(std::string_view Item) { Put_Line(Current_Out, Item); }
+
 void New_Line(File_Type File, Positive_Count Spacing) {
   if (Spacing < 1) Rcheck_04("a-textio", 901);
   Check_Write_Status(File);

@@ -22,6 +22,11 @@ void Put(char Item);
 void Put(File_Type File, std::string_view Item);
 void Put(std::string_view Item);
 
+// Put of Item, then New_Line: a line of text with its line mark, broken at the line length as Put
+// breaks it, and with the errors of the two.
+void Put_Line(File_Type File, std::string_view Item);
+void Put_Line(std::string_view Item);
+
 // Spacing line marks; Spacing < 1: Constraint_Error "a-textio:901 explicit raise", before any check.
 void New_Line(File_Type File, Positive_Count Spacing = 1);
 void New_Line(Positive_Count Spacing = 1);

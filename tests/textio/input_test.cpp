@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,19 @@ State State_Of(File_Type File) {
   return File->Before_LM_PM ? Past_PM : Past_LM;
 }
 
-enum Op { Getc_Op, Nextc_Op, Get_Op, Look_Ahead_Op, EOL, EOP, EOF_Op, Skip_Line_Op, Skip_Page_Op };
+enum Op {
+  Getc_Op,
+  Nextc_Op,
+  Get_Op,
+  Look_Ahead_Op,
+  EOL,
+  EOP,
+  EOF_Op,
+  Skip_Line_Op,
+  Skip_Page_Op,
+  Get_Line_Op,         // into a buffer of Spacing characters
+  Get_Line_String_Op,  // the form that gives a string
+};
 
 std::string Code(int C) {
   if (C == EOF_Char()) return "EOF";
@@ -43,9 +56,15 @@ std::string Code(int C) {
 }
 std::string Code(char C) { return Code(static_cast<int>(static_cast<unsigned char>(C))); }
 std::string Truth(bool B) { return B ? "T" : "F"; }
+// A line got, in brackets, so an empty one shows.
+std::string Line_Text(std::string_view Line) {
+  std::string Text = "[";
+  for (char C : Line) Text += Code(C);
+  return Text + "]";
+}
 
-// What one operation gives, as text: a character, "T"/"F", "" for the skips, or the identity and
-// message of the occurrence it raised. Via_Current uses the forms without a channel.
+// What one operation gives, as text: a character, "T"/"F", "" for the skips, a line in brackets, or
+// the identity and message of the occurrence it raised. Via_Current uses the forms without a channel.
 std::string Perform(Op Do, File_Type File, Positive_Count Spacing, bool Via_Current) {
   try {
     char Item = 'Z';
@@ -62,6 +81,15 @@ std::string Perform(Op Do, File_Type File, Positive_Count Spacing, bool Via_Curr
       case EOF_Op: return Truth(Via_Current ? End_Of_File() : End_Of_File(File));
       case Skip_Line_Op: Via_Current ? Skip_Line(Spacing) : Skip_Line(File, Spacing); return "";
       case Skip_Page_Op: Via_Current ? Skip_Page() : Skip_Page(File); return "";
+      case Get_Line_Op: {
+        std::string Buffer(static_cast<std::size_t>(Spacing) + 1, '*');  // one more, to see what is not written
+        std::size_t Last = 99;
+        const std::span<char> Item(Buffer.data(), static_cast<std::size_t>(Spacing));
+        Via_Current ? Get_Line(Item, Last) : Get_Line(File, Item, Last);
+        if (Buffer.back() != '*') return "written past the buffer";
+        return Line_Text(Buffer.substr(0, Last));
+      }
+      case Get_Line_String_Op: return Line_Text(Via_Current ? Get_Line() : Get_Line(File));
     }
   } catch (const Exception_Occurrence& X) {
     return std::string(Exception_Name(X)) + " " + std::string(Exception_Message(X));
@@ -70,6 +98,7 @@ std::string Perform(Op Do, File_Type File, Positive_Count Spacing, bool Via_Curr
 }
 
 const std::string End = "ZUN.IO_EXCEPTIONS.END_ERROR ";
+const std::string No_Line = End + "textio-input: no line left to get";
 const std::string Device = "ZUN.IO_EXCEPTIONS.DEVICE_ERROR ";
 
 class Input : public ::testing::Test {
@@ -107,7 +136,7 @@ struct Step {
   std::string Result;
   Count Page, Line, Col;
   State After;
-  Positive_Count Spacing = 1;
+  Positive_Count Spacing = 1;  // the lines Skip_Line passes; the buffer length of Get_Line
 };
 
 struct Case {
@@ -329,6 +358,128 @@ TEST_F(Input, StepsGiveTheirResultsCountersAndState) {
         {Skip_Page_Op, "", 2, 1, 1, Aligned},
         {Skip_Page_Op, End + "a-textio:1683", 2, 1, 1, Aligned}},
        ""},
+      // Get_Line reads a line as Get reads its characters and passes its end as Skip_Line does.
+      {"Get_Line over the lines of a disk file",
+       Regular,
+       "ab\n\ncd\n",
+       {{Get_Line_Op, "[ab]", 1, 2, 1, Aligned, 80},
+        {Get_Line_Op, "[]", 1, 3, 1, Aligned, 80},
+        {Get_Line_String_Op, "[cd]", 2, 1, 1, Aligned},
+        {Get_Line_Op, No_Line, 2, 1, 1, Aligned, 80},
+        {Get_Line_String_Op, No_Line, 2, 1, 1, Aligned}},
+       ""},
+      {"Get_Line over the lines of a pipe",
+       Pipe,
+       "ab\n\ncd\n",
+       {{Get_Line_String_Op, "[ab]", 1, 2, 1, Aligned},
+        {Get_Line_Op, "[]", 1, 3, 1, Aligned, 80},
+        {Get_Line_Op, "[cd]", 1, 4, 1, Aligned, 80},
+        {Get_Line_Op, No_Line, 1, 4, 1, Aligned, 80}},
+       ""},
+      {"Get_Line: a last line without a line mark, disk file",
+       Regular,
+       "ab",
+       {{Get_Line_Op, "[ab]", 2, 1, 1, Aligned, 80}, {Get_Line_String_Op, No_Line, 2, 1, 1, Aligned}},
+       ""},
+      {"Get_Line: a last line without a line mark, pipe",
+       Pipe,
+       "ab",
+       {{Get_Line_String_Op, "[ab]", 1, 2, 1, Aligned}, {Get_Line_Op, No_Line, 1, 2, 1, Aligned, 80}},
+       ""},
+      {"Get_Line into a buffer shorter than the line",
+       Regular,
+       "abcde\n",
+       {{Get_Line_Op, "[ab]", 1, 1, 3, Aligned, 2},
+        {Get_Line_Op, "[cd]", 1, 1, 5, Aligned, 2},
+        {Get_Line_Op, "[e]", 2, 1, 1, Aligned, 2}},
+       ""},
+      {"Get_Line into a buffer exactly as long as the line leaves the line mark",
+       Both,
+       "ab\ncd\n",
+       {{Get_Line_Op, "[ab]", 1, 1, 3, Aligned, 2},
+        {EOL, "T", 1, 1, 3, Aligned},
+        {Get_Line_Op, "[]", 1, 2, 1, Aligned, 2},
+        {Get_Line_Op, "[cd]", 1, 2, 3, Aligned, 2}},
+       "\n"},
+      {"Get_Line into an empty buffer reads nothing, even at the end",
+       Both,
+       "",
+       {{Get_Line_Op, "[]", 1, 1, 1, Aligned, 0}, {Get_Line_Op, No_Line, 1, 1, 1, Aligned, 1}},
+       ""},
+      {"Get_Line into an empty buffer leaves a held line mark",
+       Regular,
+       "a\nb",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {EOF_Op, "F", 1, 1, 2, Past_LM},
+        {Get_Line_Op, "[]", 1, 1, 2, Past_LM, 0}},
+       "b"},
+      {"Get_Line passes a line mark held by End_Of_File",
+       Regular,
+       "a\nb\n",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {EOF_Op, "F", 1, 1, 2, Past_LM},
+        {Get_Line_Op, "[]", 1, 2, 1, Aligned, 80},
+        {Get_Line_Op, "[b]", 2, 1, 1, Aligned, 80}},
+       ""},
+      {"Get_Line passes a line mark held by End_Of_Page, then the page mark",
+       Regular,
+       "a\n\fb",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {EOP, "T", 1, 1, 2, Past_LM},
+        {Get_Line_String_Op, "[]", 2, 1, 1, Aligned},
+        {Get_Line_String_Op, "[b]", 3, 1, 1, Aligned}},
+       ""},
+      {"Get_Line passes a held line mark and page mark",
+       Regular,
+       "x\n\fy",
+       {{Get_Op, "x", 1, 1, 2, Aligned},
+        {EOF_Op, "F", 1, 1, 2, Past_PM},
+        {Get_Line_Op, "[]", 2, 1, 1, Aligned, 80},
+        {Get_Line_Op, "[y]", 3, 1, 1, Aligned, 80}},
+       ""},
+      {"Get_Line after End_Of_File found the last line mark, disk file",
+       Regular,
+       "ab\n",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {Get_Op, "b", 1, 1, 3, Aligned},
+        {EOF_Op, "T", 1, 1, 3, Past_LM},
+        {Get_Line_Op, "[]", 2, 1, 1, Aligned, 80},
+        {Get_Line_Op, No_Line, 2, 1, 1, Aligned, 80}},
+       ""},
+      {"Get_Line after End_Of_File found the last line mark, pipe",
+       Pipe,
+       "ab\n",
+       {{Get_Op, "a", 1, 1, 2, Aligned},
+        {Get_Op, "b", 1, 1, 3, Aligned},
+        {EOF_Op, "T", 1, 1, 3, Past_LM},
+        {Get_Line_String_Op, "[]", 1, 2, 1, Aligned},
+        {Get_Line_String_Op, No_Line, 1, 2, 1, Aligned}},
+       ""},
+      {"Get_Line passes a page mark right after the line mark, disk file",
+       Regular,
+       "a\n\fb\n",
+       {{Get_Line_Op, "[a]", 2, 1, 1, Aligned, 80}, {Get_Line_Op, "[b]", 3, 1, 1, Aligned, 80}},
+       ""},
+      {"Get_Line: code 12 from a pipe is a character of the next line",
+       Pipe,
+       "a\n\fb\n",
+       {{Get_Line_Op, "[a]", 1, 2, 1, Aligned, 80}, {Get_Line_Op, "[#12b]", 1, 3, 1, Aligned, 80}},
+       ""},
+      {"Get_Line passes a page mark inside a line as Get does",
+       Regular,
+       "a\fb\nc",
+       {{Get_Line_String_Op, "[ab]", 2, 2, 1, Aligned}, {Get_Line_String_Op, "[c]", 3, 1, 1, Aligned}},
+       ""},
+      {"Get_Line: page marks and then the end of the input",
+       Regular,
+       "\f\f",
+       {{Get_Line_Op, No_Line, 3, 1, 1, Aligned, 80}},
+       ""},
+      {"Get_Line: code 13 and codes above 127 are characters",
+       Regular,
+       "a\r\n\xe9",
+       {{Get_Line_Op, "[a#13]", 1, 2, 1, Aligned, 80}, {Get_Line_Op, "[#233]", 2, 1, 1, Aligned, 80}},
+       ""},
   };
   for (const Case& C : Cases)
     for (Source Kind : {Regular, Pipe}) {
@@ -381,6 +532,8 @@ TEST_F(Input, ReadErrorsAreKeptApartFromTheEndOfTheInput) {
       {EOF_Op, Device + "a-textio:778"},
       {Skip_Line_Op, Device + "a-textio:778"},
       {Skip_Page_Op, Device + "a-textio:778"},
+      {Get_Line_Op, Device + "a-textio:778"},
+      {Get_Line_String_Op, Device + "a-textio:778"},
       // Not a disk file: End_Of_Page reads nothing, so it sees no error.
       {EOP, "F"},
   };
@@ -446,6 +599,12 @@ TEST_F(Input, ChecksRefuseMissingAndOutputChannels) {
     EXPECT_OCCURRENCE(End_Of_File(F), H.Identity, H.Message);
     EXPECT_OCCURRENCE(Skip_Line(F, 1), H.Identity, H.Message);
     EXPECT_OCCURRENCE(Skip_Page(F), H.Identity, H.Message);
+    char Buffer[4];
+    std::size_t Last = 7;
+    EXPECT_OCCURRENCE(Get_Line(F, Buffer, Last), H.Identity, H.Message);
+    EXPECT_OCCURRENCE(Get_Line(F, std::span<char>(), Last), H.Identity, H.Message);
+    EXPECT_EQ(Last, 7u);
+    EXPECT_OCCURRENCE(Get_Line(F), H.Identity, H.Message);
     // The line count is checked first.
     EXPECT_OCCURRENCE(Skip_Line(F, 0), Constraint_Error, "a-textio:1572 explicit raise");
     EXPECT_OCCURRENCE(Set_Input(F), H.Identity, H.Message);
@@ -487,6 +646,59 @@ TEST_F(Input, ClosingTheCurrentInputLeavesNone) {
   EXPECT_OCCURRENCE(Skip_Line(), Status_Error, "s-fileio:174");
   EXPECT_OCCURRENCE(Skip_Page(), Status_Error, "s-fileio:174");
   EXPECT_OCCURRENCE(Skip_Line(0), Constraint_Error, "a-textio:1572 explicit raise");
+  char Buffer[4];
+  std::size_t Last;
+  EXPECT_OCCURRENCE(Get_Line(Buffer, Last), Status_Error, "s-fileio:174");
+  EXPECT_OCCURRENCE(Get_Line(), Status_Error, "s-fileio:174");
+}
+
+// From any point a Skip_Line can start, Get_Line leaves the counters, the input state and the
+// stream as Skip_Line leaves them, and both find the end of the input at the same places.
+TEST_F(Input, GetLineEndsTheLineAsSkipLineDoes) {
+  const std::string Inputs[] = {"", "ab\n", "ab", "a\nb\n", "\n\n", "x\n\fy", "a\n\fb\n", "\n\f", "ab\ncd"};
+  const std::vector<std::vector<Op>> Beginnings = {
+      {},       {Get_Op}, {Get_Op, EOF_Op},         {Get_Op, EOP},
+      {EOF_Op}, {EOP},    {Get_Op, Get_Op, EOF_Op}, {Get_Op, Get_Line_Op}};
+  for (const std::string& Bytes : Inputs)
+    for (Source Kind : {Regular, Pipe})
+      for (const std::vector<Op>& Before : Beginnings) {
+        SCOPED_TRACE(::testing::PrintToString(Bytes) +
+                     (Kind == Regular ? " [disk file] after " : " [pipe] after ") + std::to_string(Before.size()) +
+                     " operations");
+        File_Type& Getting = Open_On(Kind, Bytes);
+        File_Type& Skipping = Open_On(Kind, Bytes);
+        for (Op Do : Before) {
+          Perform(Do, Getting, 80, false);
+          Perform(Do, Skipping, 80, false);
+        }
+        const bool Got = Perform(Get_Line_String_Op, Getting, 1, false).rfind(End, 0) != 0;
+        const bool Skipped = Perform(Skip_Line_Op, Skipping, 1, false).rfind(End, 0) != 0;
+        EXPECT_EQ(Got, Skipped);
+        EXPECT_EQ(Getting->Page, Skipping->Page);
+        EXPECT_EQ(Getting->Line, Skipping->Line);
+        EXPECT_EQ(Getting->Col, Skipping->Col);
+        EXPECT_EQ(State_Of(Getting), State_Of(Skipping));
+        EXPECT_EQ(Rest(Getting), Rest(Skipping));
+        Close(Getting);
+        Close(Skipping);
+      }
+}
+
+TEST_F(Input, GetLineGivesALineOfAnyLength) {
+  for (std::size_t Length : {1, 255, 256, 257, 512, 5000})
+    for (Source Kind : {Regular, Pipe}) {
+      SCOPED_TRACE(std::to_string(Length) + (Kind == Regular ? " [disk file]" : " [pipe]"));
+      const std::string Long(Length, 'x');
+      File_Type& File = Open_On(Kind, Long + "\n" + Long);
+      EXPECT_EQ(Get_Line(File), Long);
+      EXPECT_EQ(File->Line, 2);
+      EXPECT_EQ(File->Col, 1);
+      EXPECT_EQ(Get_Line(File), Long);  // the end of the input ends the last line
+      EXPECT_EQ(File->Line, Kind == Regular ? 1 : 3);
+      EXPECT_EQ(File->Page, Kind == Regular ? 2 : 1);
+      EXPECT_OCCURRENCE(Get_Line(File), End_Error, "textio-input: no line left to get");
+      Close(File);
+    }
 }
 
 TEST_F(Input, FormsWithoutAChannelFollowTheCurrentInput) {

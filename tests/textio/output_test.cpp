@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "support/process.hpp"
 #include "support/occurrence.hpp"
+#include "support/process.hpp"
 
 namespace {
 
@@ -256,6 +256,33 @@ TEST_F(Channel_Test, WritingMovesThePosition) {
          Set_Line(F, 2);
        },
        "\n\n\f\n", 2, 2, 1},
+      {"Put_Line", [](File_Type F) { Put_Line(F, "ab"); }, "ab\n", 1, 2, 1},
+      {"Put_Line of an empty string", [](File_Type F) { Put_Line(F, ""); }, "\n", 1, 2, 1},
+      {"Put_Line after text",
+       [](File_Type F) {
+         Put(F, "ab");
+         Put_Line(F, "cd");
+       },
+       "abcd\n", 1, 2, 1},
+      {"Put_Line broken at the line length",
+       [](File_Type F) {
+         Set_Line_Length(F, 3);
+         Put_Line(F, "abcdefg");
+       },
+       "abc\ndef\ng\n", 1, 4, 1},
+      {"Put_Line filling the line: one line mark",
+       [](File_Type F) {
+         Set_Line_Length(F, 3);
+         Put_Line(F, "abc");
+       },
+       "abc\n", 1, 2, 1},
+      {"Put_Line ending a page",
+       [](File_Type F) {
+         Set_Page_Length(F, 2);
+         Put_Line(F, "a");
+         Put_Line(F, "b");
+       },
+       "a\nb\n\f", 2, 1, 1},
       {"Set_Line on the line, past the page length",
        [](File_Type F) {
          New_Line(F, 5);
@@ -297,8 +324,10 @@ TEST_F(Channel_Test, FormsWithoutAChannelUseTheCurrentOutput) {
   EXPECT_EQ(Page(), 2);
   EXPECT_EQ(Line(), 1);
   EXPECT_EQ(Col(), 1);
+  Put_Line("last!");  // fills the line of 5: one line mark
+  EXPECT_EQ(Line(), 2);
   Flush();
-  EXPECT_EQ(Read(Path), "abc \n\nxyz\n\f");
+  EXPECT_EQ(Read(Path), "abc \n\nxyz\n\flast!\n");
   EXPECT_EQ(Col(Standard_Output()), 1);  // nothing went to standard output
 }
 
@@ -354,6 +383,8 @@ TEST_F(Channel_Test, WriteAndOpenChecks) {
       {"Put character", [](File_Type X) { Put(X, 'c'); }, true},
       {"Put string", [](File_Type X) { Put(X, "text"); }, true},
       {"Put empty string", [](File_Type X) { Put(X, ""); }, true},
+      {"Put_Line", [](File_Type X) { Put_Line(X, "text"); }, true},
+      {"Put_Line of an empty string", [](File_Type X) { Put_Line(X, ""); }, true},
       {"New_Line", [](File_Type X) { New_Line(X, 1); }, true},
       {"New_Page", [](File_Type X) { New_Page(X); }, true},
       {"Line_Length", [](File_Type X) { (void)Line_Length(X); }, true},
@@ -439,6 +470,14 @@ TEST_F(Channel_Test, FailedWritesRaiseDeviceErrorAndLeaveTheCounters) {
          Put("abc");
        },
        "a-textio:1052"},
+      {"Put_Line", [](File_Type F) { Put_Line(F, "abc"); }, "s-fileio:1083"},
+      {"Put_Line of an empty string", [](File_Type F) { Put_Line(F, ""); }, "a-textio:1194"},
+      {"Put_Line on the current output",
+       [](File_Type F) {
+         Set_Output(F);
+         Put_Line("abc");
+       },
+       "s-fileio:1083"},
       {"New_Line", [](File_Type F) { New_Line(F, 2); }, "a-textio:1194"},
       {"New_Page", [](File_Type F) { New_Page(F); }, "a-textio:1194"},
       {"Set_Col", [](File_Type F) { Set_Col(F, 3); }, "a-textio:1052"},

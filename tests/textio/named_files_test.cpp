@@ -1,0 +1,641 @@
+// Channels opened by name on real files, directories, a FIFO and temporary files: what each mode
+// does to the file, the counters, Reset and Delete, and every error with its exact message.
+#include "textio/named_files.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/files.hpp"
+#include "support/occurrence.hpp"
+#include "support/process.hpp"
+#include "textio/input.hpp"
+#include "textio/output.hpp"
+
+namespace orvane {
+namespace {
+
+using testing::Exists;
+using testing::Read_File;
+using testing::Run_In_Child;
+using testing::Scratch_Directory;
+using testing::Write_File;
+
+bool Is_On_Open_Files(const AFCB* File) {
+  for (const AFCB* F = Open_Files; F != nullptr; F = F->Next)
+    if (F == File) return true;
+  return false;
+}
+
+// What a call raised, as "IDENTITY message", or "" when it raised nothing.
+std::string Outcome(const std::function<void()>& Call) {
+  try {
+    Call();
+  } catch (const Exception_Occurrence& X) {
+    return std::string(Exception_Name(X)) + " " + std::string(Exception_Message(X));
+  }
+  return "";
+}
+
+const std::string Name_Err = "ZUN.IO_EXCEPTIONS.NAME_ERROR textio-named_files: ";
+const std::string Use_Err = "ZUN.IO_EXCEPTIONS.USE_ERROR textio-named_files: ";
+
+// Sets an environment variable (unsets it for null) until the end of the scope.
+class Environment_Setting {
+ public:
+  Environment_Setting(const char* Variable, const char* Value) : Variable(Variable) {
+    const char* Old = std::getenv(Variable);
+    Had_Value = Old != nullptr;
+    if (Had_Value) Old_Value = Old;
+    if (Value != nullptr)
+      setenv(Variable, Value, 1);
+    else
+      unsetenv(Variable);
+  }
+  ~Environment_Setting() {
+    if (Had_Value)
+      setenv(Variable, Old_Value.c_str(), 1);
+    else
+      unsetenv(Variable);
+  }
+
+ private:
+  const char* Variable;
+  bool Had_Value;
+  std::string Old_Value;
+};
+
+class Named_Files : public ::testing::Test {
+ protected:
+  void SetUp() override { Open_Standard_Channels(); }
+
+  void TearDown() override {
+    // Whatever a failed test left open goes, then the standard channels start afresh.
+    while (Open_Files != nullptr) {
+      AFCB* Head = Open_Files;
+      File_Type Handle = static_cast<Text_AFCB*>(Head);
+      Handle->Mode = In_File;  // nothing more is written on the way out
+      try {
+        Close(Handle);
+      } catch (const Exception_Occurrence&) {
+      }
+      if (Open_Files == Head) break;
+    }
+    Open_Standard_Channels();
+  }
+
+  Scratch_Directory Scratch;
+};
+
+TEST_F(Named_Files, CreateMakesTheFileOrEmptiesIt) {
+  struct Case {
+    const char* Name;
+    File_Mode Mode;
+    bool Existed;  // the file held "old\n" before
+    std::function<void(File_Type)> Steps;
+    std::string Bytes;
+  };
+  const Case Cases[] = {
+      {"new file, Out_File", Out_File, false, [](File_Type F) { Put_Line(F, "first"); }, "first\n"},
+      {"old file, Out_File", Out_File, true, [](File_Type F) { Put(F, "new"); }, "new\n"},
+      {"nothing written: one empty line", Out_File, true, [](File_Type) {}, "\n"},
+      {"old file, Append_File", Append_File, true, [](File_Type F) { Put_Line(F, "x"); }, "x\n"},
+      {"Append_File, nothing written", Append_File, false, [](File_Type) {}, ""},
+      {"old file, In_File: empty, nothing to read", In_File, true,
+       [](File_Type F) {
+         EXPECT_TRUE(End_Of_File(F));
+         EXPECT_OCCURRENCE(Get_Line(F), End_Error, "textio-input: no line left to get");
+       },
+       ""},
+      {"old file, Inout_File", Inout_File, true, [](File_Type F) { Put(F, "rw"); }, "rw\n"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Path = Scratch / "created";
+    if (C.Existed)
+      Write_File(Path, "old\n");
+    else
+      unlink(Path.c_str());
+    File_Type F = nullptr;
+    Create(F, C.Mode, Path);
+    ASSERT_NE(F, nullptr);
+    EXPECT_EQ(Name(F), Path);
+    EXPECT_EQ(Form(F), "");
+    EXPECT_EQ(Mode(F), C.Mode);
+    EXPECT_EQ(Open_Files, F);
+    EXPECT_TRUE(F->Is_Regular_File);
+    EXPECT_FALSE(F->Is_Temporary_File);
+    EXPECT_FALSE(F->Is_System_File);
+    EXPECT_EQ(F->Self, F);
+    EXPECT_EQ(Page(F), 1);
+    EXPECT_EQ(Line(F), 1);
+    EXPECT_EQ(Col(F), 1);
+    EXPECT_EQ(Read_File(Path), "");
+    C.Steps(F);
+    Close(F);
+    EXPECT_EQ(F, nullptr);
+    EXPECT_EQ(Read_File(Path), C.Bytes);
+  }
+}
+
+TEST_F(Named_Files, OpenUsesTheFileAsItsModeSays) {
+  struct Case {
+    const char* Name;
+    File_Mode Mode;
+    std::function<void(File_Type)> Steps;
+    std::string Bytes;  // the file held "ab\ncd\n" before
+  };
+  const Case Cases[] = {
+      {"In_File reads from the start", In_File,
+       [](File_Type F) {
+         EXPECT_EQ(Get_Line(F), "ab");
+         EXPECT_EQ(Line(F), 2);
+         EXPECT_OCCURRENCE(Put(F, "x"), Mode_Error, "s-fileio:189");
+       },
+       "ab\ncd\n"},
+      {"Out_File empties the file and writes from the start", Out_File, [](File_Type F) { Put_Line(F, "new"); },
+       "new\n"},
+      {"Append_File writes at the end", Append_File,
+       [](File_Type F) {
+         Put(F, "ef");
+         EXPECT_EQ(Col(F), 3);
+         EXPECT_OCCURRENCE(Get_Line(F), Mode_Error, "s-fileio:176");
+       },
+       "ab\ncd\nef\n"},
+      {"Inout_File reads from the start", Inout_File, [](File_Type F) { EXPECT_EQ(Get_Line(F), "ab"); },
+       "ab\ncd\n"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Path = Scratch / "existing";
+    Write_File(Path, "ab\ncd\n");
+    File_Type F = nullptr;
+    Open(F, C.Mode, Path);
+    ASSERT_NE(F, nullptr);
+    EXPECT_EQ(Name(F), Path);
+    EXPECT_EQ(Mode(F), C.Mode);
+    EXPECT_EQ(Open_Files, F);
+    C.Steps(F);
+    Close(F);
+    EXPECT_EQ(Read_File(Path), C.Bytes);
+  }
+}
+
+// The first and last characters of a long name, as messages show it.
+std::string Cut(const std::string& Name) { return Name.substr(0, 58) + "..." + Name.substr(Name.size() - 59); }
+
+TEST_F(Named_Files, ErrorsNameTheFileAndLeaveTheHandleAlone) {
+  const std::string Directory = Scratch.Path();
+  const std::string Missing = Scratch / "missing";
+  const std::string Plain = Scratch / "plain";
+  Write_File(Plain, "text\n");
+  const std::string Loop = Scratch / "loop";
+  ASSERT_EQ(symlink(Loop.c_str(), Loop.c_str()), 0);
+  const std::string Long = Directory + "/" + std::string(300, 'n') + "/" + std::string(5000, 'z');
+  const std::string Multibyte = std::string(57, 'a') + "\xc3\xa9" + std::string(4000, 'b') + "\xc3\xa9" +
+                                std::string(58, 'c');  // each cut falls inside an "é"
+
+  struct Case {
+    const char* Name;
+    std::function<void(File_Type&)> Call;
+    std::string Result;
+  };
+  const std::vector<Case> Cases = {
+      {"Open, no such file", [&](File_Type& F) { Open(F, In_File, Missing); },
+       Name_Err + "no such file or directory: \"" + Missing + "\""},
+      {"Open Out_File, no such file", [&](File_Type& F) { Open(F, Out_File, Missing); },
+       Name_Err + "no such file or directory: \"" + Missing + "\""},
+      {"Open Append_File, no such file", [&](File_Type& F) { Open(F, Append_File, Missing); },
+       Name_Err + "no such file or directory: \"" + Missing + "\""},
+      {"Create in a missing directory", [&](File_Type& F) { Create(F, Out_File, Missing + "/new"); },
+       Name_Err + "no such file or directory: \"" + Missing + "/new\""},
+      {"Open, empty name", [](File_Type& F) { Open(F, In_File, ""); }, Name_Err + "bad name: \"\""},
+      {"Open, a NUL inside", [&](File_Type& F) { Open(F, In_File, Plain + std::string(1, '\0') + "x"); },
+       Name_Err + "bad name: \"" + Plain + "?x\""},
+      {"Create, a NUL inside", [&](File_Type& F) { Create(F, Out_File, std::string("a\0b", 3)); },
+       Name_Err + "bad name: \"a?b\""},
+      {"a file used as a directory", [&](File_Type& F) { Open(F, In_File, Plain + "/x"); },
+       Name_Err + "bad name: \"" + Plain + "/x\""},
+      {"a loop of links", [&](File_Type& F) { Open(F, In_File, Loop); }, Name_Err + "bad name: \"" + Loop + "\""},
+      {"a name too long, cut in the message", [&](File_Type& F) { Create(F, Out_File, Long); },
+       Name_Err + "bad name: \"" + Cut(Long) + "\""},
+      {"a long name cut between characters", [&](File_Type& F) { Open(F, In_File, Multibyte); },
+       Name_Err + "bad name: \"" + std::string(57, 'a') + "..." + std::string(58, 'c') + "\""},
+      {"control characters shown as '?'", [&](File_Type& F) { Open(F, In_File, Missing + "\n\r\x1b\x7f"); },
+       Name_Err + "no such file or directory: \"" + Missing + "????\""},
+      {"Open In_File, a directory", [&](File_Type& F) { Open(F, In_File, Directory); },
+       Use_Err + "is a directory: \"" + Directory + "\""},
+      {"Open Inout_File, a directory", [&](File_Type& F) { Open(F, Inout_File, Directory); },
+       Use_Err + "is a directory: \"" + Directory + "\""},
+      {"Open Out_File, a directory", [&](File_Type& F) { Open(F, Out_File, Directory); },
+       Use_Err + "is a directory: \"" + Directory + "\""},
+      {"Open Append_File, a directory", [&](File_Type& F) { Open(F, Append_File, Directory); },
+       Use_Err + "is a directory: \"" + Directory + "\""},
+      {"Create In_File, a directory", [&](File_Type& F) { Create(F, In_File, Directory); },
+       Use_Err + "is a directory: \"" + Directory + "\""},
+      {"Create Out_File, a directory", [&](File_Type& F) { Create(F, Out_File, Directory); },
+       Use_Err + "is a directory: \"" + Directory + "\""},
+      {"Create, an unknown form", [&](File_Type& F) { Create(F, Out_File, Missing, "shared=yes"); },
+       Use_Err + "unknown form: \"shared=yes\""},
+      {"Open, an unknown form before the name", [&](File_Type& F) { Open(F, In_File, "", "x\ny"); },
+       Use_Err + "unknown form: \"x?y\""},
+      {"a temporary file, an unknown form", [&](File_Type& F) { Create(F, Out_File, "", " "); },
+       Use_Err + "unknown form: \" \""},
+  };
+  const AFCB* const Head = Open_Files;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    File_Type F = nullptr;
+    EXPECT_EQ(Outcome([&] { C.Call(F); }), C.Result);
+    EXPECT_EQ(F, nullptr);
+    EXPECT_EQ(Open_Files, Head);
+  }
+  EXPECT_FALSE(Exists(Missing));  // not even the unknown form made it
+  EXPECT_EQ(Read_File(Plain), "text\n");
+}
+
+TEST_F(Named_Files, AnOpenHandleIsRefused) {
+  const std::string Path = Scratch / "first", Other = Scratch / "second";
+  File_Type F = nullptr;
+  Create(F, Out_File, Path);
+  const File_Type Before = F;
+  Put(F, "kept");
+  const std::string Message = "ZUN.IO_EXCEPTIONS.STATUS_ERROR textio-channel: the handle is open already";
+  EXPECT_EQ(Outcome([&] { Create(F, Out_File, Other); }), Message);
+  EXPECT_EQ(Outcome([&] { Create(F); }), Message);
+  EXPECT_EQ(Outcome([&] { Open(F, In_File, Path); }), Message);
+  EXPECT_EQ(Outcome([&] { Open(F, Out_File, Path, "bad form"); }), Message);  // the handle comes first
+  std::FILE* Stream = std::fopen(Path.c_str(), "r");
+  EXPECT_EQ(Outcome([&] { Open(F, In_File, Stream); }), Message);
+  std::fclose(Stream);
+  EXPECT_EQ(F, Before);
+  EXPECT_FALSE(Exists(Other));
+  Close(F);
+  EXPECT_EQ(Read_File(Path), "kept\n");
+}
+
+TEST_F(Named_Files, NoPermissionIsAUseError) {
+  const std::string Locked = Scratch / "locked", Read_Only = Scratch / "read-only", Shut = Scratch / "shut";
+  Write_File(Locked, "secret\n");
+  Write_File(Read_Only, "fixed\n");
+  ASSERT_EQ(chmod(Scratch.Path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(Locked.c_str(), 0), 0);
+  ASSERT_EQ(chmod(Read_Only.c_str(), 0444), 0);
+  ASSERT_EQ(mkdir(Shut.c_str(), 0555), 0);
+  static std::string Paths[3];
+  Paths[0] = Locked, Paths[1] = Read_Only, Paths[2] = Shut;
+  // Root passes every permission check, so the calls run in a child without root's powers.
+  const auto Result = Run_In_Child([] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+    std::string Seen;
+    const std::function<void(File_Type&)> Calls[] = {
+        [](File_Type& F) { Open(F, In_File, Paths[0]); },
+        [](File_Type& F) { Open(F, Out_File, Paths[1]); },
+        [](File_Type& F) { Open(F, Append_File, Paths[1]); },
+        [](File_Type& F) { Create(F, Out_File, Paths[1]); },
+        [](File_Type& F) { Create(F, Out_File, Paths[2] + "/new"); },
+        [](File_Type& F) {
+          Open(F, In_File, Paths[1]);
+          Skip_Line(F);
+          try {
+            Reset(F, Out_File);
+          } catch (const Exception_Occurrence&) {
+            // Still open for reading, where it was.
+            if (Mode(F) == In_File && Page(F) == 2) throw;
+          }
+        },
+    };
+    for (const auto& Call : Calls) {
+      File_Type F = nullptr;
+      Seen += Outcome([&] { Call(F); }) + "\n";
+    }
+    return write(1, Seen.data(), Seen.size()) < 0 ? 1 : 0;
+  });
+  EXPECT_EQ(Result.Exit_Status, 0);
+  EXPECT_EQ(Result.Out, Use_Err + "no permission: \"" + Locked + "\"\n" +         //
+                            Use_Err + "no permission: \"" + Read_Only + "\"\n" +  //
+                            Use_Err + "no permission: \"" + Read_Only + "\"\n" +  //
+                            Use_Err + "no permission: \"" + Read_Only + "\"\n" +  //
+                            Use_Err + "no permission: \"" + Shut + "/new\"\n" +   //
+                            Use_Err + "no permission: \"" + Read_Only + "\"\n");
+  EXPECT_EQ(Read_File(Read_Only), "fixed\n");
+}
+
+TEST_F(Named_Files, AnyOtherFailureToOpenIsAUseError) {
+  // No descriptor left: every one above the standard three is taken away.
+  const std::string Path = Scratch / "plain";
+  Write_File(Path, "");
+  static std::string Name;
+  Name = Path;
+  const auto Result = Run_In_Child([] {
+    for (int Fd = 3; Fd < 1024; ++Fd) close(Fd);
+    const rlimit Limit{3, 3};
+    if (setrlimit(RLIMIT_NOFILE, &Limit) != 0) return 2;
+    File_Type F = nullptr;
+    const std::string Seen = Outcome([&] { Open(F, In_File, Name); }) + (F == nullptr ? "|null" : "|?");
+    return write(1, Seen.data(), Seen.size()) < 0 ? 1 : 0;
+  });
+  EXPECT_EQ(Result.Out, Use_Err + "cannot open: \"" + Path + "\"|null");
+}
+
+TEST_F(Named_Files, ATemporaryFileLivesAsLongAsItsChannel) {
+  File_Type F = nullptr;
+  {
+    const Environment_Setting In_Scratch("TMPDIR", Scratch.Path().c_str());
+    Create(F);
+  }
+  ASSERT_NE(F, nullptr);
+  const std::string Path(F->Path);
+  EXPECT_EQ(Path.rfind(Scratch.Path() + "/orvane-", 0), 0u) << Path;
+  EXPECT_EQ(Name(F), "");
+  EXPECT_EQ(Form(F), "");
+  EXPECT_EQ(Mode(F), Out_File);
+  EXPECT_TRUE(F->Is_Temporary_File);
+  EXPECT_TRUE(F->Is_Regular_File);
+  EXPECT_EQ(Open_Files, F);
+  struct stat Status;
+  ASSERT_EQ(stat(Path.c_str(), &Status), 0);
+  EXPECT_EQ(Status.st_mode & 0777, 0600u);
+
+  // Written, read back, written again.
+  Put_Line(F, "one");
+  Put(F, "two");
+  Reset(F, In_File);
+  EXPECT_EQ(Get_Line(F), "one");
+  EXPECT_EQ(Get_Line(F), "two");
+  EXPECT_TRUE(End_Of_File(F));
+  Reset(F, Append_File);
+  Put_Line(F, "three");
+  Reset(F, In_File);
+  Skip_Line(F, 2);
+  EXPECT_EQ(Get_Line(F), "three");
+  EXPECT_EQ(Read_File(Path), "one\ntwo\nthree\n");
+  Close(F);
+  EXPECT_FALSE(Exists(Path));
+
+  // Without TMPDIR, or with an empty one, in /tmp. Delete removes the file too, and so does the
+  // shutdown.
+  for (const char* Value : {static_cast<const char*>(nullptr), ""}) {
+    const Environment_Setting Setting("TMPDIR", Value);
+    Create(F, Inout_File);
+    const std::string Deleted(F->Path);
+    EXPECT_EQ(Deleted.rfind("/tmp/orvane-", 0), 0u) << Deleted;
+    Delete(F);
+    EXPECT_EQ(F, nullptr);
+    EXPECT_FALSE(Exists(Deleted));
+  }
+  const Environment_Setting In_Scratch("TMPDIR", Scratch.Path().c_str());
+  Create(F, In_File);
+  const std::string Last(F->Path);
+  EXPECT_TRUE(Exists(Last));
+  Finalize();
+  EXPECT_FALSE(Exists(Last));
+  EXPECT_EQ(Open_Files, nullptr);
+}
+
+TEST_F(Named_Files, NoTemporaryFileWhereNoneCanBeMade) {
+  const Environment_Setting Nowhere("TMPDIR", (Scratch / "missing").c_str());
+  File_Type F = nullptr;
+  EXPECT_OCCURRENCE(Create(F), Use_Error, "textio-named_files: cannot make a temporary file");
+  EXPECT_EQ(F, nullptr);
+  EXPECT_EQ(Open_Files, Standard_Err);
+}
+
+TEST_F(Named_Files, AFailedShutdownStillRemovesTheTemporaryFiles) {
+  File_Type Temporary = nullptr, Full = nullptr;
+  Create(Temporary);
+  const std::string Path(Temporary->Path);
+  Open(Full, Out_File, "/dev/full");
+  Make_Unbuffered(Full);
+  // Full, at the head, cannot write the empty line of a file in which nothing was written: the
+  // shutdown stops there.
+  EXPECT_OCCURRENCE(Finalize(), Device_Error, "a-textio:1194");
+  EXPECT_TRUE(Is_On_Open_Files(Temporary));
+  EXPECT_FALSE(Exists(Path));
+}
+
+TEST_F(Named_Files, ResetGoesBackToTheStart) {
+  struct Case {
+    const char* Name;
+    File_Mode From;
+    std::function<void(File_Type)> Before;  // on the channel opened in From, on "ab\ncd\n"
+    File_Mode To;
+    std::function<void(File_Type)> After;
+    std::string Bytes;  // after Close
+  };
+  const Case Cases[] = {
+      {"In_File again: from the start, pending marks dropped", In_File,
+       [](File_Type F) {
+         EXPECT_EQ(Get_Line(F), "ab");
+         char C;
+         Get(F, C);
+         EXPECT_FALSE(End_Of_File(F));  // d is pushed back
+         Get(F, C);
+         EXPECT_TRUE(End_Of_File(F));  // Past line mark
+       },
+       In_File, [](File_Type F) { EXPECT_EQ(Get_Line(F), "ab"); }, "ab\ncd\n"},
+      {"Out_File again: emptied, the old line ended first", Out_File, [](File_Type F) { Put(F, "xy"); }, Out_File,
+       [](File_Type F) { Put(F, "z"); }, "z\n"},
+      {"Append_File again: at the end", Append_File, [](File_Type F) { Put(F, "ef"); }, Append_File,
+       [](File_Type F) { Put_Line(F, "gh"); }, "ab\ncd\nef\ngh\ngh\n"},
+      {"Inout_File again: from the start", Inout_File, [](File_Type F) { EXPECT_EQ(Get_Line(F), "ab"); },
+       Inout_File, [](File_Type F) { EXPECT_EQ(Get_Line(F), "ab"); }, "ab\ncd\n"},
+      {"Out_File to In_File: the line ended, then read", Out_File, [](File_Type F) { Put(F, "new"); }, In_File,
+       [](File_Type F) {
+         EXPECT_EQ(Get_Line(F), "new");
+         EXPECT_TRUE(End_Of_File(F));
+       },
+       "new\n"},
+      {"In_File to Out_File: emptied", In_File, [](File_Type F) { EXPECT_EQ(Get_Line(F), "ab"); }, Out_File,
+       [](File_Type F) { Put_Line(F, "1"); }, "1\n"},
+      {"In_File to Append_File", In_File, [](File_Type) {}, Append_File, [](File_Type F) { Put(F, "ef"); },
+       "ab\ncd\nef\n"},
+      {"Append_File to In_File", Append_File, [](File_Type F) { Put(F, "ef"); }, In_File,
+       [](File_Type F) {
+         Skip_Line(F, 2);
+         EXPECT_EQ(Get_Line(F), "ef");
+       },
+       "ab\ncd\nef\n"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Path = Scratch / "reset";
+    Write_File(Path, "ab\ncd\n");
+    File_Type F = nullptr;
+    Open(F, C.From, Path);
+    if (C.From != In_File) Set_Line_Length(F, 40);
+    C.Before(F);
+    Reset(F, C.To);
+    EXPECT_EQ(Mode(F), C.To);
+    EXPECT_EQ(Page(F), 1);
+    EXPECT_EQ(Line(F), 1);
+    EXPECT_EQ(Col(F), 1);
+    EXPECT_FALSE(F->Before_LM);
+    EXPECT_FALSE(F->Before_LM_PM);
+    EXPECT_TRUE(F->Is_Regular_File);
+    EXPECT_EQ(F->Line_Length, C.From == In_File ? 0 : 40);  // the lengths stay
+    EXPECT_EQ(Open_Files, F);
+    C.After(F);
+    if (C.From == C.To) {
+      Reset(F);  // the form without a mode keeps the mode
+      EXPECT_EQ(Mode(F), C.To);
+      C.After(F);
+    }
+    Close(F);
+    EXPECT_EQ(Read_File(Path), C.Bytes);
+  }
+}
+
+TEST_F(Named_Files, ResetRefusalsLeaveTheChannelAsItWas) {
+  File_Type Null = nullptr;
+  EXPECT_OCCURRENCE(Reset(Null), Status_Error, "s-fileio:163");
+  EXPECT_OCCURRENCE(Reset(Null, In_File), Status_Error, "s-fileio:163");
+  EXPECT_OCCURRENCE(Reset(Standard_Out, Out_File), Use_Error,
+                    "textio-named_files: not opened by name: \"*stdout\"");
+  EXPECT_OCCURRENCE(Reset(Standard_In), Use_Error, "textio-named_files: not opened by name: \"*stdin\"");
+  EXPECT_EQ(Mode(Standard_Out), Out_File);
+
+  const std::string Path = Scratch / "plain";
+  Write_File(Path, "ab\ncd\n");
+  File_Type On_Stream = nullptr;
+  Open(On_Stream, In_File, std::fopen(Path.c_str(), "r"), "a label");
+  EXPECT_OCCURRENCE(Reset(On_Stream, Out_File), Use_Error, "textio-named_files: not opened by name: \"a label\"");
+
+  // The file went away: it cannot be opened again, and the channel reads on where it was.
+  File_Type F = nullptr;
+  Open(F, In_File, Path);
+  EXPECT_EQ(Get_Line(F), "ab");
+  ASSERT_EQ(unlink(Path.c_str()), 0);
+  EXPECT_OCCURRENCE(Reset(F, Append_File), Name_Error,
+                    "textio-named_files: no such file or directory: \"" + Path + "\"");
+  EXPECT_EQ(Mode(F), In_File);
+  EXPECT_EQ(Line(F), 2);
+  EXPECT_EQ(Get_Line(F), "cd");
+
+  // A FIFO cannot go back to its start.
+  const std::string Fifo = Scratch / "fifo";
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  File_Type Piped = nullptr;
+  Open(Piped, Inout_File, Fifo);  // read and write: opening does not wait for a peer
+  EXPECT_FALSE(Piped->Is_Regular_File);
+  Put(Piped, "x");
+  EXPECT_OCCURRENCE(Reset(Piped), Use_Error, "textio-named_files: cannot reset: \"" + Fifo + "\"");
+  EXPECT_EQ(Mode(Piped), Inout_File);
+  EXPECT_EQ(Line(Piped), 2);  // the line was ended before the refusal
+  EXPECT_EQ(Get_Line(Piped), "x");
+
+  // The unfinished line cannot be handed over.
+  File_Type Full = nullptr;
+  Open(Full, Out_File, "/dev/full");
+  Put(Full, "abc");
+  EXPECT_OCCURRENCE(Reset(Full, In_File), Device_Error, "s-fileio:394");
+  EXPECT_EQ(Mode(Full), Out_File);
+}
+
+TEST_F(Named_Files, DeleteClosesAndRemovesTheFile) {
+  const std::string Path = Scratch / "doomed";
+  File_Type F = nullptr;
+  Create(F, Out_File, Path);
+  const AFCB* Record = F;
+  Set_Output(F);
+  Put(F, "unfinished");
+  Delete(F);
+  EXPECT_EQ(F, nullptr);
+  EXPECT_FALSE(Exists(Path));
+  EXPECT_FALSE(Is_On_Open_Files(Record));
+  EXPECT_EQ(Current_Output(), nullptr);
+
+  // Removed already by someone else: the channel is closed all the same.
+  Write_File(Path, "x\n");
+  Open(F, In_File, Path);
+  Record = F;
+  unlink(Path.c_str());
+  EXPECT_OCCURRENCE(Delete(F), Use_Error, "textio-named_files: cannot delete: \"" + Path + "\"");
+  EXPECT_EQ(F, nullptr);
+  EXPECT_FALSE(Is_On_Open_Files(Record));
+}
+
+TEST_F(Named_Files, DeleteRefusesChannelsWithNoFileOfTheirOwn) {
+  File_Type Null = nullptr;
+  EXPECT_OCCURRENCE(Delete(Null), Status_Error, "s-fileio:163");
+  File_Type Out = Standard_Out;
+  EXPECT_OCCURRENCE(Delete(Out), Use_Error, "textio-named_files: not opened by name: \"*stdout\"");
+  EXPECT_EQ(Out, Standard_Out);
+  EXPECT_EQ(Current_Output(), Standard_Out);
+
+  const std::string Path = Scratch / "kept";
+  Write_File(Path, "kept\n");
+  File_Type On_Stream = nullptr;
+  Open(On_Stream, In_File, std::fopen(Path.c_str(), "r"), Path);
+  const File_Type Before = On_Stream;
+  EXPECT_OCCURRENCE(Delete(On_Stream), Use_Error, "textio-named_files: not opened by name: \"" + Path + "\"");
+  EXPECT_EQ(On_Stream, Before);
+  EXPECT_TRUE(Is_On_Open_Files(On_Stream));
+  EXPECT_TRUE(Exists(Path));
+}
+
+TEST_F(Named_Files, NameAndFormOfEveryKindOfChannel) {
+  File_Type Null = nullptr;
+  EXPECT_OCCURRENCE((void)Name(Null), Status_Error, "s-fileio:163");
+  EXPECT_OCCURRENCE((void)Form(Null), Status_Error, "s-fileio:163");
+  EXPECT_EQ(Name(Standard_In), "*stdin");
+  EXPECT_EQ(Name(Standard_Out), "*stdout");
+  EXPECT_EQ(Name(Standard_Err), "*stderr");
+  EXPECT_EQ(Form(Standard_Err), "");
+  File_Type F = nullptr;
+  Open(F, Out_File, std::fopen("/dev/null", "w"), "a label");
+  EXPECT_EQ(Name(F), "a label");
+  EXPECT_EQ(Form(F), "");
+}
+
+TEST_F(Named_Files, TheShutdownClosesNamedChannelsAndEndsTheirLines) {
+  const std::string First = Scratch / "first", Second = Scratch / "second", Third = Scratch / "third";
+  Write_File(Third, "old\n");
+  File_Type A = nullptr, B = nullptr, C = nullptr;
+  Create(A, Out_File, First);
+  Create(B, Out_File, Second);
+  Open(C, Append_File, Third);
+  Put(A, "unfinished");
+  Put_Line(B, "finished");
+  Put(C, "more");
+  EXPECT_EQ(Open_Files, C);
+  Finalize();
+  EXPECT_EQ(Open_Files, nullptr);
+  EXPECT_EQ(Read_File(First), "unfinished\n");
+  EXPECT_EQ(Read_File(Second), "finished\n");
+  EXPECT_EQ(Read_File(Third), "old\nmore\n");
+}
+
+// Lines and pages written by name and read back by name, with the counters at every line.
+TEST_F(Named_Files, LinesAndPagesRoundTrip) {
+  const std::string Path = Scratch / "pages";
+  File_Type Out = nullptr;
+  Create(Out, Out_File, Path);
+  Put_Line(Out, "one");
+  Put_Line(Out, "");
+  New_Page(Out);
+  Put(Out, "three");
+  Close(Out);
+  EXPECT_EQ(Read_File(Path), "one\n\n\fthree\n");
+
+  File_Type In = nullptr;
+  Open(In, In_File, Path);
+  std::string Seen;
+  while (!End_Of_File(In)) {
+    Seen += std::to_string(Page(In)) + "." + std::to_string(Line(In)) + " ";
+    Seen += Get_Line(In) + "|";
+  }
+  EXPECT_EQ(Seen, "1.1 one|1.2 |2.1 three|");
+  EXPECT_EQ(Page(In), 3);
+  Close(In);
+}
+
+}  // namespace
+}  // namespace orvane

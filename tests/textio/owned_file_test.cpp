@@ -1,0 +1,322 @@
+// Owned_File on real files and on streams that really fail: the close at the end of the scope, moves,
+// closes by other handles, and what becomes of a close that fails where nothing can be raised.
+#include "textio/owned_file.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "runtime/startup.hpp"
+#include "support/files.hpp"
+#include "support/occurrence.hpp"
+#include "support/process.hpp"
+#include "textio/input.hpp"
+#include "textio/named_files.hpp"
+#include "textio/output.hpp"
+
+namespace orvane {
+namespace {
+
+using testing::Exists;
+using testing::Read_File;
+using testing::Run_In_Child;
+using testing::Scratch_Directory;
+using testing::Write_File;
+
+static_assert(!std::is_copy_constructible_v<Owned_File> && !std::is_copy_assignable_v<Owned_File>);
+static_assert(std::is_nothrow_move_constructible_v<Owned_File> && std::is_nothrow_move_assignable_v<Owned_File>);
+static_assert(std::is_nothrow_destructible_v<Owned_File>);
+
+bool Is_On_Open_Files(const AFCB* File) {
+  for (const AFCB* F = Open_Files; F != nullptr; F = F->Next)
+    if (F == File) return true;
+  return false;
+}
+
+class Owned_Files : public ::testing::Test {
+ protected:
+  void SetUp() override { Open_Standard_Channels(); }
+  void TearDown() override {
+    while (Open_Files != nullptr) {
+      AFCB* Head = Open_Files;
+      File_Type Handle = static_cast<Text_AFCB*>(Head);
+      Handle->Mode = In_File;
+      try {
+        Close(Handle);
+      } catch (const Exception_Occurrence&) {
+      }
+      if (Open_Files == Head) break;
+    }
+    Open_Standard_Channels();  // forgets a failure kept for the shutdown
+  }
+
+  Scratch_Directory Scratch;
+};
+
+TEST_F(Owned_Files, TheChannelClosesAtTheEndOfTheScope) {
+  const std::string Path = Scratch / "written";
+  const AFCB* Record;
+  std::string Temporary;
+  {
+    Owned_File F, T;
+    Create(F, Out_File, Path);
+    Create(T);
+    Record = F;
+    Temporary = File_Type(T)->Path;
+    Put(F, "unfinished");
+    Set_Output(F);
+    EXPECT_TRUE(Is_On_Open_Files(Record));
+    EXPECT_TRUE(Exists(Temporary));
+  }
+  EXPECT_FALSE(Is_On_Open_Files(Record));
+  EXPECT_EQ(Read_File(Path), "unfinished\n");
+  EXPECT_FALSE(Exists(Temporary));
+  EXPECT_EQ(Current_Output(), nullptr);
+  EXPECT_EQ(Open_Files, Standard_Err);
+}
+
+TEST_F(Owned_Files, EveryOperationTakesTheOwner) {
+  const std::string Path = Scratch / "lines";
+  Owned_File F;
+  EXPECT_FALSE(Is_Open(F));
+  EXPECT_EQ(File_Type(F), nullptr);
+  Create(F, Out_File, Path);
+  EXPECT_TRUE(Is_Open(F));
+  EXPECT_EQ(Name(F), Path);
+  EXPECT_EQ(Form(F), "");
+  Set_Line_Length(F, 4);
+  Put_Line(F, "abcdef");
+  EXPECT_EQ(Line(F), 3);
+  Reset(F, In_File);
+  Set_Input(F);
+  EXPECT_EQ(Get_Line(), "abcd");
+  char Buffer[8];
+  std::size_t Last = 0;
+  Get_Line(F, Buffer, Last);
+  EXPECT_EQ(std::string(Buffer, Last), "ef");
+  EXPECT_TRUE(End_Of_File(F));
+  EXPECT_EQ(Mode(F), In_File);
+  Close(F);
+  EXPECT_FALSE(Is_Open(F));
+  EXPECT_EQ(Read_File(Path), "abcd\nef\n");
+
+  Open(F, Append_File, Path);
+  Put(F, "g");
+  Close(F);
+  EXPECT_EQ(Read_File(Path), "abcd\nef\ng\n");
+  Open(F, In_File, std::fopen(Path.c_str(), "r"), "on a stream");
+  EXPECT_EQ(Name(F), "on a stream");
+  EXPECT_OCCURRENCE(Delete(F), Use_Error, "textio-named_files: not opened by name: \"on a stream\"");
+  Close(F);
+  Open(F, In_File, Path);
+  Delete(F);
+  EXPECT_EQ(File_Type(F), nullptr);
+  EXPECT_FALSE(Exists(Path));
+}
+
+TEST_F(Owned_Files, AnOwnerHoldsOneChannelAtATime) {
+  const std::string Path = Scratch / "one";
+  Owned_File F;
+  Create(F, Out_File, Path);
+  const File_Type Before = F;
+  EXPECT_OCCURRENCE(Create(F), Status_Error, "textio-channel: the handle is open already");
+  EXPECT_OCCURRENCE(Open(F, In_File, Path), Status_Error, "textio-channel: the handle is open already");
+  EXPECT_EQ(File_Type(F), Before);
+  // A failed open leaves an empty owner empty.
+  Owned_File G;
+  EXPECT_OCCURRENCE(Open(G, In_File, Scratch / "missing"), Name_Error,
+                    "textio-named_files: no such file or directory: \"" + (Scratch / "missing") + "\"");
+  EXPECT_EQ(File_Type(G), nullptr);
+}
+
+TEST_F(Owned_Files, MovesCarryTheChannel) {
+  const std::string First = Scratch / "first", Second = Scratch / "second";
+  Owned_File A;
+  Create(A, Out_File, First);
+  const File_Type Channel = A;
+  Owned_File B(std::move(A));
+  EXPECT_EQ(File_Type(A), nullptr);
+  EXPECT_EQ(File_Type(B), Channel);
+
+  Owned_File C;
+  Create(C, Out_File, Second);
+  Put(C, "replaced");
+  C = std::move(B);  // C's own channel is closed first
+  EXPECT_EQ(Read_File(Second), "replaced\n");
+  EXPECT_EQ(File_Type(C), Channel);
+  EXPECT_EQ(File_Type(B), nullptr);
+  auto& Same = C;
+  C = std::move(Same);
+  EXPECT_EQ(File_Type(C), Channel);
+
+  // The channel follows its last owner: a close by another handle empties that one.
+  File_Type Other = C;
+  Close(Other);
+  EXPECT_EQ(File_Type(C), nullptr);
+  EXPECT_EQ(Read_File(First), "\n");
+}
+
+TEST_F(Owned_Files, AClosedChannelIsNotClosedAgain) {
+  Owned_File Closed, Deleted, Shut_Down;
+  Create(Closed);
+  Create(Deleted, Out_File, Scratch / "deleted");
+  Create(Shut_Down, Out_File, Scratch / "shut down");
+  File_Type Handle = Closed;
+  Close(Handle);
+  EXPECT_EQ(File_Type(Closed), nullptr);
+  Handle = Deleted;
+  Delete(Handle);
+  EXPECT_EQ(File_Type(Deleted), nullptr);
+  Finalize();
+  EXPECT_EQ(File_Type(Shut_Down), nullptr);
+  EXPECT_EQ(Read_File(Scratch / "shut down"), "\n");
+  // The owners end here with nothing to close, and nothing was kept for the shutdown.
+}
+
+TEST_F(Owned_Files, DisownGivesUpTheChannel) {
+  const std::string Path = Scratch / "kept";
+  File_Type Kept;
+  {
+    Owned_File F;
+    Create(F, Out_File, Path);
+    Kept = F.Disown();
+    EXPECT_EQ(File_Type(F), nullptr);
+  }
+  ASSERT_TRUE(Is_On_Open_Files(Kept));
+  Put(Kept, "still open");
+  Close(Kept);
+  EXPECT_EQ(Read_File(Path), "still open\n");
+  Owned_File Empty;
+  EXPECT_EQ(Empty.Disown(), nullptr);
+}
+
+// The close at the end of the scope fails: the channel goes all the same, and the shutdown raises the
+// first failure with the owner's message.
+TEST_F(Owned_Files, AFailedCloseAtTheEndOfTheScopeIsRaisedAtTheShutdown) {
+  struct Case {
+    const char* Name;
+    std::function<void(Owned_File&, const std::string&)> Open_Failing;
+    std::string Message;  // after: textio-owned_file: closing "NAME" failed:
+    bool Named = true;    // the message names the scratch file, else /dev/full
+  };
+  const Case Cases[] = {
+      {"a full device refuses the buffer at the close",
+       [](Owned_File& F, const std::string&) {
+         Open(F, Out_File, "/dev/full");
+         Put(F, "lost");
+       },
+       "s-fileio:272", false},
+      {"a full device refuses the line mark",
+       [](Owned_File& F, const std::string&) {
+         Open(F, Out_File, "/dev/full");
+         Make_Unbuffered(F);
+       },
+       "a-textio:1194", false},
+      {"the descriptor was closed underneath",
+       [](Owned_File& F, const std::string& Path) {
+         Create(F, Out_File, Path);
+         Put(F, "lost");
+         close(fileno(File_Type(F)->Stream));
+       },
+       "s-fileio:272"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Path = Scratch / "failing";
+    const AFCB* Record;
+    {
+      Owned_File F;
+      C.Open_Failing(F, Path);
+      Record = F;
+      Set_Output(F);
+    }
+    EXPECT_FALSE(Is_On_Open_Files(Record));
+    EXPECT_EQ(Current_Output(), nullptr);
+    EXPECT_OCCURRENCE(
+        Finalize(), Device_Error,
+        "textio-owned_file: closing \"" + (C.Named ? Path : "/dev/full") + "\" failed: " + C.Message);
+    EXPECT_EQ(Open_Files, nullptr);
+    Finalize();  // raised once
+    Open_Standard_Channels();
+  }
+}
+
+TEST_F(Owned_Files, OnlyTheFirstFailureIsKeptAndAnErrorUnderWayIsNotHidden) {
+  const std::string Path = Scratch / "fine";
+  try {
+    Owned_File Fine, Second, First;  // they end in the opposite order
+    Create(Fine, Out_File, Path);
+    Open(Second, Out_File, "/dev/full");
+    Put(Second, "second");
+    Create(First);
+    Put(First, "first");
+    close(fileno(File_Type(First)->Stream));
+    Raise_Exception(Data_Error, "under way");  // the owners end while it travels: First, Second, Fine
+  } catch (const Exception_Occurrence& X) {
+    EXPECT_EQ(Exception_Message(X), "under way");
+  }
+  EXPECT_EQ(Read_File(Path), "\n");
+  EXPECT_EQ(Open_Files, Standard_Err);
+  try {
+    Finalize();
+    ADD_FAILURE() << "nothing raised";
+  } catch (const Exception_Occurrence& X) {
+    const std::string Message(Exception_Message(X));
+    EXPECT_EQ(Message.rfind("textio-owned_file: closing \"/", 0), 0u) << Message;
+    EXPECT_NE(Message.find("/orvane-"), std::string::npos) << Message;  // the temporary file, First
+    EXPECT_TRUE(Message.ends_with("\" failed: s-fileio:272")) << Message;
+  }
+}
+
+// A whole program under Run_Main: the report at the end, with exit status 1.
+TEST(Owned_File_Run, AFailedCloseEndsTheRunWithAReport) {
+  Scratch_Directory Scratch;
+  static std::string Path;
+  Path = Scratch / "report";
+  struct Case {
+    const char* Name;
+    void (*Body)();
+    std::string Err;
+    int Status;
+  };
+  const Case Cases[] = {
+      {"closed at the end of the scope",
+       [] {
+         Owned_File F;
+         Create(F, Out_File, Path);
+         Put_Line(F, "whole");
+         Put("done");
+       },
+       "", 0},
+      {"the close failed",
+       [] {
+         Owned_File F;
+         Open(F, Out_File, "/dev/full");
+         Put(F, "lost");
+         Put("done");
+       },
+       "\nraised PROGRAM_ERROR : textio-owned_file: closing \"/dev/full\" failed: s-fileio:272\n", 1},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    static void (*Body)();
+    Body = C.Body;
+    const auto Result = Run_In_Child([] {
+      char Program[] = "owned_file_test";
+      char* Argv[] = {Program, nullptr};
+      char* Envp[] = {nullptr};
+      return Run_Main(1, Argv, Envp, Body);
+    });
+    EXPECT_EQ(Result.Out, "done\n");  // the standard output's line is ended before any report
+    EXPECT_EQ(Result.Err, C.Err);
+    EXPECT_EQ(Result.Exit_Status, C.Status);
+  }
+  EXPECT_EQ(Read_File(Path), "whole\n");
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,105 @@
+// The file layer's platform calls on POSIX systems.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "textio/detail/platform_files.hpp"
+
+namespace orvane::detail {
+
+namespace {
+
+const char* Stream_Mode(File_Mode Mode) {
+  switch (Mode) {
+    case In_File: return "r";
+    case Inout_File: return "r+";
+    case Out_File: return "w";
+    case Append_File: return "a";
+  }
+  return "r";
+}
+
+int Open_Flags(File_Mode Mode, bool Create) {
+  int Flags = O_CLOEXEC | O_NOCTTY;
+  // Emptying a file needs write access, so a created file is opened for writing even in In_File.
+  if (Create)
+    return Flags | O_CREAT | O_TRUNC | (Mode == Out_File || Mode == Append_File ? O_WRONLY : O_RDWR) |
+           (Mode == Append_File ? O_APPEND : 0);
+  switch (Mode) {
+    case In_File: return Flags | O_RDONLY;
+    case Inout_File: return Flags | O_RDWR;
+    case Out_File: return Flags | O_WRONLY | O_TRUNC;
+    case Append_File: return Flags | O_WRONLY | O_APPEND;
+  }
+  return Flags | O_RDONLY;
+}
+
+Open_Failure Failure_Of(int Error) {
+  switch (Error) {
+    case ENOENT: return Open_Failure::No_Such_File;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL: return Open_Failure::Bad_Name;
+    case EISDIR: return Open_Failure::Is_Directory;
+    case EACCES:
+    case EPERM:
+    case EROFS: return Open_Failure::No_Permission;
+    default: return Open_Failure::Other;
+  }
+}
+
+// The stream over an open descriptor; the descriptor is closed when no stream can be made.
+std::FILE* Stream_On(int Descriptor, File_Mode Mode) {
+  std::FILE* Stream = fdopen(Descriptor, Stream_Mode(Mode));
+  if (Stream == nullptr) close(Descriptor);
+  return Stream;
+}
+
+}  // namespace
+
+std::FILE* Open_Path(const char* Path, File_Mode Mode, bool Create, Open_Failure& Failure) {
+  int Descriptor;
+  do Descriptor = open(Path, Open_Flags(Mode, Create), 0666);
+  while (Descriptor < 0 && errno == EINTR);
+  if (Descriptor < 0) {
+    Failure = Failure_Of(errno);
+    return nullptr;
+  }
+  // A directory opens for reading, and a read of it fails only later.
+  struct stat Status;
+  if (fstat(Descriptor, &Status) == 0 && S_ISDIR(Status.st_mode)) {
+    close(Descriptor);
+    Failure = Open_Failure::Is_Directory;
+    return nullptr;
+  }
+  std::FILE* Stream = Stream_On(Descriptor, Mode);
+  Failure = Stream == nullptr ? Open_Failure::Other : Open_Failure::None;
+  return Stream;
+}
+
+std::FILE* Open_Temporary(File_Mode Mode, std::string& Path) {
+  const char* Directory = std::getenv("TMPDIR");
+  Path = Directory != nullptr && *Directory != '\0' ? Directory : "/tmp";
+  Path += "/orvane-XXXXXX";
+  const int Descriptor = mkstemp(Path.data());
+  if (Descriptor < 0) return nullptr;
+  fcntl(Descriptor, F_SETFD, FD_CLOEXEC);
+  std::FILE* Stream = Stream_On(Descriptor, Mode);
+  if (Stream == nullptr) unlink(Path.c_str());
+  return Stream;
+}
+
+bool Remove_Path(const char* Path) { return unlink(Path) == 0; }
+
+bool Truncate_Stream(std::FILE* Stream) { return ftruncate(fileno(Stream), 0) == 0; }
+
+bool Is_Regular_Stream(std::FILE* Stream) {
+  struct stat Status;
+  return fstat(fileno(Stream), &Status) == 0 && S_ISREG(Status.st_mode);
+}
+
+}  // namespace orvane::detail

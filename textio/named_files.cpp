@@ -1,0 +1,127 @@
+#include "textio/named_files.hpp"
+
+#include <string>
+
+#include "runtime/exceptions.hpp"
+#include "textio/detail/channel_internals.hpp"
+#include "textio/detail/platform_files.hpp"
+#include "textio/output.hpp"
+
+namespace orvane {
+
+namespace {
+
+using detail::Open_Failure;
+using detail::Raise_With_Name;
+
+constexpr std::string_view Unit = "textio-named_files: ";
+
+[[noreturn]] void Raise_About(Exception_Id Id, std::string_view What, std::string_view Name) {
+  char Before[64];
+  Raise_With_Name(Id, detail::Join(Before, {Unit, What, ": "}), Name);
+}
+
+[[noreturn]] void Raise_Open_Failure(Open_Failure Why, std::string_view Name) {
+  switch (Why) {
+    case Open_Failure::No_Such_File: Raise_About(Name_Error, "no such file or directory", Name);
+    case Open_Failure::Bad_Name: Raise_About(Name_Error, "bad name", Name);
+    case Open_Failure::Is_Directory: Raise_About(Use_Error, "is a directory", Name);
+    case Open_Failure::No_Permission: Raise_About(Use_Error, "no permission", Name);
+    case Open_Failure::None:
+    case Open_Failure::Other: break;
+  }
+  Raise_About(Use_Error, "cannot open", Name);
+}
+
+void Check_Form(std::string_view Form) {
+  if (!Form.empty()) Raise_About(Use_Error, "unknown form", Form);
+}
+
+void Check_Opened_By_Name(File_Type File) {
+  if (File->Path.empty()) Raise_About(Use_Error, "not opened by name", File->Name);
+}
+
+void Open_Named(File_Type& File, File_Mode Mode, std::string_view Name, bool Create) {
+  // The platform takes a NUL-terminated path: a NUL inside would silently name another file.
+  if (Name.empty() || Name.find('\0') != std::string_view::npos) Raise_About(Name_Error, "bad name", Name);
+  const std::string Path(Name);
+  Open_Failure Why;
+  std::FILE* Stream = detail::Open_Path(Path.c_str(), Mode, Create, Why);
+  if (Stream == nullptr) Raise_Open_Failure(Why, Name);
+  detail::Open_Channel(File, Mode, Stream, Name, Path, false, Shared_Status_Type::No);
+}
+
+}  // namespace
+
+void Create(File_Type& File, File_Mode Mode, std::string_view Name, std::string_view Form) {
+  detail::Check_Not_Open(File);
+  Check_Form(Form);
+  if (!Name.empty()) return Open_Named(File, Mode, Name, true);
+  std::string Path;
+  std::FILE* Stream = detail::Open_Temporary(Mode, Path);
+  if (Stream == nullptr) Raise_Exception(Use_Error, "textio-named_files: cannot make a temporary file");
+  detail::Open_Channel(File, Mode, Stream, "", Path, true, Shared_Status_Type::No);
+}
+
+void Open(File_Type& File, File_Mode Mode, std::string_view Name, std::string_view Form) {
+  detail::Check_Not_Open(File);
+  Check_Form(Form);
+  Open_Named(File, Mode, Name, false);
+}
+
+void Reset(File_Type File, File_Mode Mode) {
+  Check_File_Open(File);
+  Check_Opened_By_Name(File);
+  if (File->Mode != In_File) {
+    Terminate_Line(File);
+    if (std::fflush(File->Stream) != 0) Raise_Exception(Device_Error, "s-fileio:394");
+  }
+
+  bool Close_Failed = false;
+  if (Mode == File->Mode) {
+    // Seeking also drops a pushed-back character and the end-of-input indicator.
+    const bool Done = (Mode != Out_File || detail::Truncate_Stream(File->Stream)) &&
+                      std::fseek(File->Stream, 0, Mode == Append_File ? SEEK_END : SEEK_SET) == 0;
+    if (!Done) Raise_About(Use_Error, "cannot reset", detail::Display_Name(File));
+  } else {
+    Open_Failure Why;
+    std::FILE* Stream = detail::Open_Path(File->Path.data(), Mode, false, Why);
+    if (Stream == nullptr) Raise_Open_Failure(Why, detail::Display_Name(File));
+    Close_Failed = std::fclose(File->Stream) != 0;
+    File->Stream = Stream;
+    if (File->Is_Unbuffered) Make_Unbuffered(File);
+  }
+  File->Mode = Mode;
+  File->Is_Regular_File = detail::Is_Regular_Stream(File->Stream);
+  File->Page = File->Line = File->Col = 1;
+  File->Before_LM = File->Before_LM_PM = false;
+  if (Close_Failed) Raise_Exception(Device_Error, "s-fileio:272");
+}
+
+void Reset(File_Type File) {
+  Check_File_Open(File);
+  Reset(File, File->Mode);
+}
+
+void Delete(File_Type& File) {
+  Check_File_Open(File);
+  Check_Opened_By_Name(File);
+  const std::string Path(File->Path);
+  const std::string Shown_As(detail::Display_Name(File));
+  File->Is_Temporary_File = false;  // removed below, where a failure is raised
+  detail::Forget_Current(File);
+  detail::Release_Channel(File);
+  if (!detail::Remove_Path(Path.c_str())) Raise_About(Use_Error, "cannot delete", Shown_As);
+}
+
+std::string_view Name(File_Type File) {
+  Check_File_Open(File);
+  return File->Name;
+}
+
+std::string_view Form(File_Type File) {
+  Check_File_Open(File);
+  return File->Form;
+}
+
+}  // namespace orvane
