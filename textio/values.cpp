@@ -7,14 +7,22 @@ namespace orvane {
 
 namespace {
 
-// The bounds Normalize_String would give, found without copying or changing Text.
-std::string_view Trimmed(std::string_view Text) {
+// The bounds Normalize_String would give, found without copying or changing Text; empty for an
+// empty or all-space Text.
+std::string_view Trim(std::string_view Text) {
   std::size_t First = 0;
   while (First < Text.size() && Text[First] == ' ') ++First;
-  if (First == Text.size()) Rcheck_04("s-valuti", 59);
+  if (First == Text.size()) return {};
   std::size_t Last = Text.size() - 1;
   while (Text[Last] == ' ') --Last;  // stops at First at the latest
   return Text.substr(First, Last - First + 1);
+}
+
+// Trim, with Normalize_String's error for a text that leaves nothing.
+std::string_view Trimmed(std::string_view Text) {
+  const std::string_view Literal = Trim(Text);
+  if (Literal.empty()) Rcheck_04("s-valuti", 59);
+  return Literal;
 }
 
 // Whether Literal, once upper-cased as Normalize_String would do it, is Name byte for byte.
@@ -29,10 +37,10 @@ bool Normalized_Equals(std::string_view Literal, bool Fold, std::string_view Nam
 
 bool Is_Identifier(std::string_view Literal) { return Literal.front() != '\''; }
 
+// Literal is trimmed and not empty.
 template <class Entry>
-int Value_Enumeration(std::string_view Names, std::span<const Entry> Starts, int Num, std::string_view Text,
-                      int No_Match_Line) {
-  const std::string_view Literal = Trimmed(Text);
+std::optional<int> Find_Literal(std::string_view Names, std::span<const Entry> Starts, int Num,
+                                std::string_view Literal) {
   const bool Fold = Is_Identifier(Literal);
   const long long Length = static_cast<long long>(Literal.size());
   if (Num < 0 || static_cast<std::size_t>(Num) + 1 >= Starts.size()) Rcheck_06("s-valenu", 0);
@@ -47,7 +55,31 @@ int Value_Enumeration(std::string_view Names, std::span<const Entry> Starts, int
     const auto Name = Names.substr(static_cast<std::size_t>(First - 1), static_cast<std::size_t>(Length));
     if (Normalized_Equals(Literal, Fold, Name)) return J;
   }
-  Rcheck_04("s-valenu", No_Match_Line);
+  return std::nullopt;
+}
+
+template <class Entry>
+std::optional<int> Find_Enumeration(std::string_view Names, std::span<const Entry> Starts, int Num,
+                                    std::string_view Text) {
+  const std::string_view Literal = Trim(Text);
+  if (Literal.empty()) return std::nullopt;
+  return Find_Literal(Names, Starts, Num, Literal);
+}
+
+template <class Entry>
+int Value_Enumeration(std::string_view Names, std::span<const Entry> Starts, int Num, std::string_view Text,
+                      int No_Match_Line) {
+  const std::optional<int> Position = Find_Literal(Names, Starts, Num, Trimmed(Text));
+  if (!Position) Rcheck_04("s-valenu", No_Match_Line);
+  return *Position;
+}
+
+// Literal is trimmed and not empty.
+std::optional<bool> Find_Truth_Value(std::string_view Literal) {
+  const bool Fold = Is_Identifier(Literal);
+  if (Normalized_Equals(Literal, Fold, "TRUE")) return true;
+  if (Normalized_Equals(Literal, Fold, "FALSE")) return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -78,12 +110,31 @@ int Value_Enumeration_32(std::string_view Names, std::span<const std::int32_t> S
   return Value_Enumeration(Names, Starts, Num, Text, 153);
 }
 
+std::optional<int> Find_Enumeration_8(std::string_view Names, std::span<const std::uint8_t> Starts, int Num,
+                                      std::string_view Text) {
+  return Find_Enumeration(Names, Starts, Num, Text);
+}
+
+std::optional<int> Find_Enumeration_16(std::string_view Names, std::span<const std::uint16_t> Starts, int Num,
+                                       std::string_view Text) {
+  return Find_Enumeration(Names, Starts, Num, Text);
+}
+
+std::optional<int> Find_Enumeration_32(std::string_view Names, std::span<const std::int32_t> Starts, int Num,
+                                       std::string_view Text) {
+  return Find_Enumeration(Names, Starts, Num, Text);
+}
+
 bool Value_Boolean(std::string_view Text) {
-  const std::string_view Literal = Trimmed(Text);
-  const bool Fold = Is_Identifier(Literal);
-  if (Normalized_Equals(Literal, Fold, "TRUE")) return true;
-  if (Normalized_Equals(Literal, Fold, "FALSE")) return false;
-  Rcheck_04("s-valboo", 57);
+  const std::optional<bool> Value = Find_Truth_Value(Trimmed(Text));
+  if (!Value) Rcheck_04("s-valboo", 57);
+  return *Value;
+}
+
+std::optional<bool> Find_Boolean(std::string_view Text) {
+  const std::string_view Literal = Trim(Text);
+  if (Literal.empty()) return std::nullopt;
+  return Find_Truth_Value(Literal);
 }
 
 }  // namespace orvane

@@ -52,6 +52,9 @@ TEST(Read_Fruits, WritesEachNameWithTheInputPositionUntilTheInputEnds) {
       {"page mark, disk file", "apple\fberry", "APPLE 1 1 6\nBERRY 2 1 11\n", "", 0, Disk_File},
       {"page mark is a character on a pipe", "apple\fberry", "APPLE 1 1 6\n", Bad_Name, 1, Pipe},
       {"a name of no fruit", "apple kiwi\nberry\n", "APPLE 1 1 6\n", Bad_Name, 1},
+      // Longer than any fruit's name: no fruit, whatever it ends with.
+      {"one letter too many", "plum apricoxt\n", "PLUM 1 1 5\n", Bad_Name, 1},
+      {"a name twice", "apricotapricot\n", "", Bad_Name, 1},
       {"NUL after a name", std::string("peach\0plum", 10), "PEACH 1 1 6\n", Bad_Name, 1},
       {"binary bytes", "\xff\xfe\x01", "", Bad_Name, 1},
   };
