@@ -174,6 +174,60 @@ TEST_F(Enumeration_Input, GetFromAChannelGivesTheValueCountersAndWhatIsLeft) {
   }
 }
 
+enum End_Test { Of_File, Of_Line, Of_Page };
+
+struct After_End_Test_Case {
+  const char* Name;
+  std::string Bytes;  // "apple" is read from them first
+  End_Test Asked;
+  bool Answer;
+  std::string Result;  // of the Get after the end test
+  Count Page, Line, Col;
+  std::string Rest;
+  Source On;
+};
+
+// The end tests take a line mark, and on a disk file a page mark, from the stream and keep them in
+// the channel's flags; the Get that follows must count them before it reads the name, or raise
+// End_Error after counting them.
+TEST_F(Enumeration_Input, GetAfterAnEndTestLeftAMarkPending) {
+  const std::vector<After_End_Test_Case> Cases = {
+      {"line mark kept by End_Of_File", "apple\n  berry,", Of_File, false, "BERRY", 1, 2, 8, ",", Both},
+      {"line and page marks kept by End_Of_File", "apple\n\fberry", Of_File, false, "BERRY", 2, 1, 6, "", Regular},
+      {"line mark kept, page mark pushed back", "apple\n\fberry", Of_File, false, Fruit_Channel, 1, 2, 1,
+       "\fberry", Pipe},
+      {"End_Of_File true on a last line mark", "apple\n", Of_File, true, End + "a-textio:409", 1, 2, 1, "", Both},
+      {"End_Of_File true on a last page mark", "apple\n\f", Of_File, true, End + "a-textio:409", 2, 1, 1, "",
+       Regular},
+      {"line mark kept by End_Of_Page", "apple\n\fberry", Of_Page, true, "BERRY", 2, 1, 6, "", Regular},
+      {"line mark kept by End_Of_Page, no page mark", "apple\nplum", Of_Page, false, "PLUM", 1, 2, 5, "", Regular},
+      {"End_Of_Page on a pipe reads nothing", "apple\n\fberry", Of_Page, false, Fruit_Channel, 1, 2, 1, "\fberry",
+       Pipe},
+      {"line mark pushed back by End_Of_Line", "apple\n\tmango", Of_Line, true, "MANGO", 1, 2, 7, "", Both},
+      {"End_Of_Line at the end", "apple", Of_Line, true, End + "a-textio:409", 1, 1, 6, "", Both},
+  };
+  for (const After_End_Test_Case& C : Cases) {
+    for (Source Kind : {Regular, Pipe}) {
+      if ((C.On & Kind) == 0) continue;
+      SCOPED_TRACE(std::string(C.Name) + (Kind == Regular ? ", disk file" : ", pipe"));
+      const File_Type File = Open_On(Kind, C.Bytes);
+      ASSERT_EQ(Get_With(Fruits, File), "APPLE");
+      switch (C.Asked) {
+        case Of_File: EXPECT_EQ(End_Of_File(File), C.Answer); break;
+        case Of_Line: EXPECT_EQ(End_Of_Line(File), C.Answer); break;
+        case Of_Page: EXPECT_EQ(End_Of_Page(File), C.Answer); break;
+      }
+      EXPECT_EQ(Get_With(Fruits, File), C.Result);
+      EXPECT_EQ(File->Page, C.Page);
+      EXPECT_EQ(File->Line, C.Line);
+      EXPECT_EQ(File->Col, C.Col);
+      EXPECT_FALSE(File->Before_LM);
+      EXPECT_FALSE(File->Before_LM_PM);
+      EXPECT_EQ(Rest(File), C.Rest);
+    }
+  }
+}
+
 // The form without a channel reads the current input; a wrong name costs only its own characters,
 // so reading goes on after it.
 TEST_F(Enumeration_Input, SuccessiveGetsFromTheCurrentInput) {
