@@ -88,13 +88,13 @@ int Get_Enum_Lit(File_Type File, std::span<char> Buf) {
   if (Is_Letter(Ch)) {
     for (;;) {
       Buflen = Store_Char(File, Upper_Case_Map[static_cast<unsigned char>(Ch)], Buf, Buflen);
-      // The character just taken, which a full Buf may not hold.
-      const int Taken = Ch;
       Ch = Getc(File);
       if (Is_Letter(Ch) || Is_Digit(Ch)) continue;
-      // Of two underscores in a row the second is left to the caller.
-      if (Ch == Underscore && Taken != Underscore) continue;
-      break;
+      if (Ch != Underscore) break;
+      // An underscore is taken; a second one in a row is left to the caller.
+      Buflen = Store_Char(File, Ch, Buf, Buflen);
+      Ch = Getc(File);
+      if (!Is_Letter(Ch) && !Is_Digit(Ch)) break;
     }
   }
 

@@ -29,7 +29,10 @@ void Load_Skip(File_Type File);
 // Inline: it runs for every character of every literal read.
 inline int Store_Char(File_Type File, int Ch, std::span<char> Buf, int Ptr) {
   Advance(File->Col);
-  if (static_cast<std::size_t>(Ptr) < Buf.size()) Buf[static_cast<std::size_t>(Ptr)] = static_cast<char>(Ch);
+  if (static_cast<std::size_t>(Ptr) < Buf.size()) {
+    Buf[static_cast<std::size_t>(Ptr)] = static_cast<char>(Ch);
+    return Ptr + 1;
+  }
   return Ptr < INT_MAX ? Ptr + 1 : Ptr;
 }
 

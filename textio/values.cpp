@@ -37,10 +37,12 @@ bool Normalized_Equals(std::string_view Literal, bool Fold, std::string_view Nam
 
 bool Is_Identifier(std::string_view Literal) { return Literal.front() != '\''; }
 
-// Literal is trimmed and not empty.
 template <class Entry>
-std::optional<int> Find_Literal(std::string_view Names, std::span<const Entry> Starts, int Num,
-                                std::string_view Literal) {
+std::optional<int> Find_Enumeration(std::string_view Names, std::span<const Entry> Starts, int Num,
+                                    std::string_view Text) {
+  // The readers hand over text with no blank at either end: the quick test spares them the call.
+  const std::string_view Literal = !Text.empty() && Text.front() != ' ' && Text.back() != ' ' ? Text : Trim(Text);
+  if (Literal.empty()) return std::nullopt;
   const bool Fold = Is_Identifier(Literal);
   const long long Length = static_cast<long long>(Literal.size());
   if (Num < 0 || static_cast<std::size_t>(Num) + 1 >= Starts.size()) Rcheck_06("s-valenu", 0);
@@ -58,18 +60,8 @@ std::optional<int> Find_Literal(std::string_view Names, std::span<const Entry> S
   return std::nullopt;
 }
 
-template <class Entry>
-std::optional<int> Find_Enumeration(std::string_view Names, std::span<const Entry> Starts, int Num,
-                                    std::string_view Text) {
-  const std::string_view Literal = Trim(Text);
-  if (Literal.empty()) return std::nullopt;
-  return Find_Literal(Names, Starts, Num, Literal);
-}
-
-template <class Entry>
-int Value_Enumeration(std::string_view Names, std::span<const Entry> Starts, int Num, std::string_view Text,
-                      int No_Match_Line) {
-  const std::optional<int> Position = Find_Literal(Names, Starts, Num, Trimmed(Text));
+// What the raising conversions make of a lookup: the position, or "s-valenu:No_Match_Line".
+int Value_Of(std::optional<int> Position, int No_Match_Line) {
   if (!Position) Rcheck_04("s-valenu", No_Match_Line);
   return *Position;
 }
@@ -95,21 +87,6 @@ void Normalize_String(std::span<char> S, std::size_t& First, std::size_t& Last) 
   Last = L;
 }
 
-int Value_Enumeration_8(std::string_view Names, std::span<const std::uint8_t> Starts, int Num,
-                        std::string_view Text) {
-  return Value_Enumeration(Names, Starts, Num, Text, 75);
-}
-
-int Value_Enumeration_16(std::string_view Names, std::span<const std::uint16_t> Starts, int Num,
-                         std::string_view Text) {
-  return Value_Enumeration(Names, Starts, Num, Text, 114);
-}
-
-int Value_Enumeration_32(std::string_view Names, std::span<const std::int32_t> Starts, int Num,
-                         std::string_view Text) {
-  return Value_Enumeration(Names, Starts, Num, Text, 153);
-}
-
 std::optional<int> Find_Enumeration_8(std::string_view Names, std::span<const std::uint8_t> Starts, int Num,
                                       std::string_view Text) {
   return Find_Enumeration(Names, Starts, Num, Text);
@@ -123,6 +100,22 @@ std::optional<int> Find_Enumeration_16(std::string_view Names, std::span<const s
 std::optional<int> Find_Enumeration_32(std::string_view Names, std::span<const std::int32_t> Starts, int Num,
                                        std::string_view Text) {
   return Find_Enumeration(Names, Starts, Num, Text);
+}
+
+// Trimmed first, for its own error; the lookup's trimming of the trimmed text changes nothing.
+int Value_Enumeration_8(std::string_view Names, std::span<const std::uint8_t> Starts, int Num,
+                        std::string_view Text) {
+  return Value_Of(Find_Enumeration_8(Names, Starts, Num, Trimmed(Text)), 75);
+}
+
+int Value_Enumeration_16(std::string_view Names, std::span<const std::uint16_t> Starts, int Num,
+                         std::string_view Text) {
+  return Value_Of(Find_Enumeration_16(Names, Starts, Num, Trimmed(Text)), 114);
+}
+
+int Value_Enumeration_32(std::string_view Names, std::span<const std::int32_t> Starts, int Num,
+                         std::string_view Text) {
+  return Value_Of(Find_Enumeration_32(Names, Starts, Num, Trimmed(Text)), 153);
 }
 
 bool Value_Boolean(std::string_view Text) {
