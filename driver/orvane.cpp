@@ -17,21 +17,25 @@ std::string_view Cars_Image(Cars Item) {
 }
 
 // The last position of each type goes with its tables: Mango is 6, Y740 is 5.
-Fruit Fruit_Value(std::string_view Text) {
-  return static_cast<Fruit>(Value_Enumeration_8(Fruit_Names, Fruit_Starts, 6, Text));
+std::optional<Fruit> Fruit_Lookup(std::string_view Text) {
+  const std::optional<int> Position = Find_Enumeration_8(Fruit_Names, Fruit_Starts, 6, Text);
+  if (!Position) return std::nullopt;
+  return static_cast<Fruit>(*Position);
 }
 
-Cars Cars_Value(std::string_view Text) {
-  return static_cast<Cars>(Value_Enumeration_8(Cars_Names, Cars_Starts, 5, Text));
+std::optional<Cars> Cars_Lookup(std::string_view Text) {
+  const std::optional<int> Position = Find_Enumeration_8(Cars_Names, Cars_Starts, 5, Text);
+  if (!Position) return std::nullopt;
+  return static_cast<Cars>(*Position);
 }
 
 }  // namespace
 
-constinit Enumeration_IO<Fruit> Fruit_IO(7, Fruit_Image, Fruit_Value, "a-tienio:59 instantiated at orvane:24",
+constinit Enumeration_IO<Fruit> Fruit_IO(7, Fruit_Image, Fruit_Lookup, "a-tienio:59 instantiated at orvane:24",
                                          "a-tienio:86 instantiated at orvane:24");
-constinit Enumeration_IO<Cars> Car_IO(5, Cars_Image, Cars_Value, "a-tienio:59 instantiated at orvane:25",
+constinit Enumeration_IO<Cars> Car_IO(5, Cars_Image, Cars_Lookup, "a-tienio:59 instantiated at orvane:25",
                                       "a-tienio:86 instantiated at orvane:25");
-constinit Enumeration_IO<bool> Boolean_IO(5, Image_Boolean, Value_Boolean, "a-tienio:59 instantiated at orvane:26",
+constinit Enumeration_IO<bool> Boolean_IO(5, Image_Boolean, Find_Boolean, "a-tienio:59 instantiated at orvane:26",
                                           "a-tienio:86 instantiated at orvane:26");
 
 void Orvane() {

@@ -63,13 +63,11 @@ struct Channel_Model {
     Ungetc(C);
     --Col;
 
+    // The whole literal, however long: one that does not fit the width names nothing.
     std::string Buf;
     auto Store = [&](int Ch) {
       ++Col;
-      if (static_cast<int>(Buf.size()) < I.Width)
-        Buf.push_back(static_cast<char>(Ch));
-      else
-        Buf.back() = static_cast<char>(Ch);
+      Buf.push_back(static_cast<char>(Ch));
     };
     C = Getc();
     if (C == Quote) {
@@ -98,7 +96,7 @@ struct Channel_Model {
     } else {
       Ungetc(C);
     }
-    const int Position = Position_Named(I, Buf);
+    const int Position = static_cast<int>(Buf.size()) <= I.Width ? Position_Named(I, Buf) : -1;
     if (Position < 0) return Raised(Data_Error, I.Channel_Message);
     return "position " + std::to_string(Position);
   }

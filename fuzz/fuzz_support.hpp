@@ -2,6 +2,7 @@
 // that hold the fuzz bytes.
 #pragma once
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -34,14 +35,17 @@ inline std::string Raised(Exception_Id Id, const char* Message) {
   return "raised " + std::string(Exception_Name(Id)) + " : " + Message;
 }
 
-// A platform stream reading exactly Bytes: an unnamed regular file, or a pipe whose writer has
-// written them all and gone.
+// A platform stream reading exactly Bytes: a regular file in memory, or a pipe whose writer has
+// written them all and gone. The file is a memfd rather than a file on disk: it is a regular file
+// to fstat all the same, and costs no file system work per input.
 inline std::FILE* Stream_Holding(std::span<const std::uint8_t> Bytes, bool Regular) {
   if (Regular) {
-    std::FILE* Stream = std::tmpfile();
+    const int Fd = memfd_create("fuzz-input", MFD_CLOEXEC);
+    FUZZ_CHECK(Fd >= 0);
+    FUZZ_CHECK(write(Fd, Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size()));
+    FUZZ_CHECK(lseek(Fd, 0, SEEK_SET) == 0);
+    std::FILE* Stream = fdopen(Fd, "r");
     FUZZ_CHECK(Stream != nullptr);
-    FUZZ_CHECK(std::fwrite(Bytes.data(), 1, Bytes.size(), Stream) == Bytes.size());
-    std::rewind(Stream);
     return Stream;
   }
   int Ends[2];
@@ -59,7 +63,10 @@ inline std::FILE* Stream_Holding(std::span<const std::uint8_t> Bytes, bool Regul
 class Input_Channel {
  public:
   Input_Channel(std::span<const std::uint8_t> Bytes, bool Regular) {
-    Open(File, In_File, Stream_Holding(Bytes, Regular), Regular ? "fuzz-file" : "fuzz-pipe");
+    std::FILE* Stream = Stream_Holding(Bytes, Regular);
+    // A buffer of its own spares the stream the fstat and the allocation of its first read.
+    FUZZ_CHECK(std::setvbuf(Stream, Buffer, _IOFBF, sizeof Buffer) == 0);
+    Open(File, In_File, Stream, Regular ? "fuzz-file" : "fuzz-pipe");
     FUZZ_CHECK(File->Is_Regular_File == Regular);
   }
   ~Input_Channel() {
@@ -69,6 +76,9 @@ class Input_Channel {
   Input_Channel& operator=(const Input_Channel&) = delete;
 
   File_Type File = nullptr;
+
+ private:
+  char Buffer[4096];
 };
 
 }  // namespace orvane::fuzzing

@@ -6,6 +6,7 @@
 // Input: byte 0 picks the source (bit 0: regular file), byte 1 the number of data bytes, then the
 // data, then one byte per operation.
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -38,6 +39,9 @@ struct Model {
   }
   int Nextc() const { return Next < Data.size() ? Data[Next] : End; }
   bool Is_PM(int C) const { return C == PM && Regular; }
+  // At the end of the data with no mark pending, every operation has one outcome and changes
+  // nothing, so each needs checking there only once.
+  bool Settled() const { return Next == Data.size() && !Before_LM; }
 
   std::string Get() {
     if (Before_LM) {
@@ -217,9 +221,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Bytes, std::size_t Siz
   orvane::fuzzing::Input_Channel Channel(Data, Regular);
   const File_Type File = Channel.File;
   Model M{Data, 0, Regular};
+  std::bitset<28> Checked_Settled;  // the operations already checked in the settled state
   for (const std::uint8_t Byte : Ops.first(std::min<std::size_t>(Ops.size(), 256))) {
     const int Op = Byte % 7;
     const int Spacing = Byte / 7 % 4;  // 0 tests the count check
+    if (M.Settled()) {
+      // Repeating them would only repeat their errors, and a throw is most of what one costs.
+      if (Checked_Settled[Byte % 28]) continue;
+      Checked_Settled[Byte % 28] = true;
+    }
     FUZZ_CHECK(Perform(Op, Spacing, File) == Predict(Op, Spacing, M));
     FUZZ_CHECK(File->Page == M.Page && File->Line == M.Line && File->Col == M.Col);
     FUZZ_CHECK(File->Before_LM == M.Before_LM && File->Before_LM_PM == M.Before_LM_PM);

@@ -90,9 +90,11 @@ int Get_Enum_Lit(File_Type File, std::span<char> Buf) {
       Buflen = Store_Char(File, Upper_Case_Map[static_cast<unsigned char>(Ch)], Buf, Buflen);
       Ch = Getc(File);
       if (Is_Letter(Ch) || Is_Digit(Ch)) continue;
-      // Of two underscores in a row the second is left to the caller.
-      if (Ch == Underscore && !(Buflen > 0 && Buf[static_cast<std::size_t>(Buflen) - 1] == '_')) continue;
-      break;
+      if (Ch != Underscore) break;
+      // An underscore is taken; a second one in a row is left to the caller.
+      Buflen = Store_Char(File, Ch, Buf, Buflen);
+      Ch = Getc(File);
+      if (!Is_Letter(Ch) && !Is_Digit(Ch)) break;
     }
   }
 

@@ -17,12 +17,14 @@ void Put(File_Type File, std::string_view Image, Field Width, Type_Set Set);
 // "a-tienau:165", To unchanged.
 void Puts(std::span<char> To, std::string_view Image, Type_Set Set);
 
-// Reads the text of one literal from File into Buf and returns how many positions of Buf it
-// fills, 0 when the first character after the blanks and marks begins no literal. An identifier
-// (letters, digits, single underscores) is stored upper-cased and read to its end whatever Buf's
-// size (see Generic_Aux::Store_Char); a character literal is stored as read, one to three
-// characters. The character that ends the literal stays next to read, except the closing quote of
-// a complete character literal. Raises what Load_Skip and the channel's reads raise, nothing else.
+// Reads the text of one literal from File and returns how many characters it took, 0 when the
+// first character after the blanks and marks begins no literal. An identifier (letters, digits,
+// single underscores) is read to its end, stored upper-cased; a character literal is stored as
+// read, one to three characters. Buf receives the first characters, as many as fit: a result
+// greater than Buf's size means the literal did not fit, and no literal of a type of that width
+// can be named by it. The character that ends the literal stays next to read, except the closing
+// quote of a complete character literal. Raises what Load_Skip and the channel's reads raise,
+// nothing else.
 int Get_Enum_Lit(File_Type File, std::span<char> Buf);
 
 // Finds the literal in From after its leading blanks: Start and Stop receive the indices in From

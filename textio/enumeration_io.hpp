@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -26,20 +27,26 @@ template <class Enum>
 class Enumeration_IO {
  public:
   using Image_Function = std::string_view (*)(Enum Item);
-  // The value named by a literal's text (any letter case, blanks around it); Constraint_Error
-  // when the text names none.
+  // The value named by a literal's text (any letter case, blanks around it), or none when the text
+  // names no value. Reading with it costs no C++ throw for a wrong name, only the Data_Error.
+  using Lookup_Function = std::optional<Enum> (*)(std::string_view Text);
+  // The same as a conversion that raises Constraint_Error when the text names no value.
   using Value_Function = Enum (*)(std::string_view Text);
 
   // Width: the length of the longest image, 1 .. Max_Literal_Width; another width is rejected at
   // compile time for a constinit instance, and with Constraint_Error "a-tienio range check failed"
-  // otherwise. Value may be null for an instance that only writes. The two messages are the
-  // instance's own Data_Error texts, for reading from a channel and from a string.
+  // otherwise. The conversion is a Lookup_Function, a Value_Function, or null for an instance
+  // that only writes. The two messages are the instance's own Data_Error texts, for reading from
+  // a channel and from a string.
+  constexpr Enumeration_IO(int Width, Image_Function Image, Lookup_Function Lookup, const char* Channel_Message,
+                           const char* String_Message)
+      : Enumeration_IO(Width, Image, Lookup, nullptr, Channel_Message, String_Message) {}
   constexpr Enumeration_IO(int Width, Image_Function Image, Value_Function Value, const char* Channel_Message,
                            const char* String_Message)
-      : Width(Width), Image(Image), Value(Value), Channel_Message(Channel_Message),
-        String_Message(String_Message) {
-    if (Width < 1 || Width > Max_Literal_Width) Rcheck_12("a-tienio", 0);
-  }
+      : Enumeration_IO(Width, Image, nullptr, Value, Channel_Message, String_Message) {}
+  constexpr Enumeration_IO(int Width, Image_Function Image, std::nullptr_t, const char* Channel_Message,
+                           const char* String_Message)
+      : Enumeration_IO(Width, Image, nullptr, nullptr, Channel_Message, String_Message) {}
 
   Field Default_Width = 0;
   Type_Set Default_Setting = Upper_Case;
@@ -59,20 +66,19 @@ class Enumeration_IO {
   void Put(std::span<char> To, Enum Item) const { Put(To, Item, Default_Setting); }
 
   // Reads one literal from File (or the current input) after blanks, line marks and page marks.
-  // A literal longer than Width is read whole and judged by its first Width - 1 characters and its
-  // last. Not a literal of the type: Data_Error with the instance's channel message; the errors of
-  // reading (Status_Error, Mode_Error, End_Error, Device_Error) pass unchanged. Item is set only
-  // on success.
+  // A literal longer than Width is read whole and names nothing. Not a literal of the type:
+  // Data_Error with the instance's channel message; the errors of reading (Status_Error,
+  // Mode_Error, End_Error, Device_Error) pass unchanged. Item is set only on success.
   void Get(File_Type File, Enum& Item) const {
     std::array<char, Max_Literal_Width> Buf;
-    try {
-      const int Buflen =
-          Enumeration_Aux::Get_Enum_Lit(File, std::span(Buf.data(), static_cast<std::size_t>(Width)));
-      Item = Convert(std::string_view(Buf.data(), static_cast<std::size_t>(Buflen)));
-    } catch (const Exception_Occurrence& X) {
-      if (X.Id == Constraint_Error) Raise_Exception(Data_Error, Channel_Message);
-      throw;
-    }
+    // Raises only the errors of reading, which pass unchanged.
+    const int Length = Enumeration_Aux::Get_Enum_Lit(File, std::span(Buf.data(), static_cast<std::size_t>(Width)));
+    Check_Readable();
+    // Nothing longer than the longest image can name a value.
+    std::optional<Enum> Named;
+    if (Length <= Width) Named = Convert(std::string_view(Buf.data(), static_cast<std::size_t>(Length)));
+    if (!Named) Raise_Exception(Data_Error, Channel_Message);
+    Item = *Named;
   }
   void Get(Enum& Item) const { Get(Current_In, Item); }
 
@@ -84,26 +90,44 @@ class Enumeration_IO {
   // check failed". Item and Last are set only on success; From is never changed.
   void Get(std::string_view From, Enum& Item, Positive& Last, Positive First = 1) const {
     if (First < 1 || From.size() > static_cast<std::size_t>(INT_MAX - First) + 1) Rcheck_12("a-tienio", 0);
+    std::size_t Start, Stop;
+    Enumeration_Aux::Scan_Enum_Lit(From, Start, Stop);
+    Check_Readable();
+    const std::optional<Enum> Named = Convert(From.substr(Start, Stop - Start + 1));
+    if (!Named) Raise_Exception(Data_Error, String_Message);
+    Item = *Named;
+    Last = First + static_cast<Positive>(Stop);
+  }
+
+ private:
+  constexpr Enumeration_IO(int Width, Image_Function Image, Lookup_Function Lookup, Value_Function Value,
+                           const char* Channel_Message, const char* String_Message)
+      : Width(Width), Image(Image), Lookup(Lookup), Value(Value), Channel_Message(Channel_Message),
+        String_Message(String_Message) {
+    if (Width < 1 || Width > Max_Literal_Width) Rcheck_12("a-tienio", 0);
+  }
+
+  // An instance made without a conversion cannot read; a call would otherwise jump to null.
+  void Check_Readable() const {
+    if (Lookup == nullptr && Value == nullptr) Rcheck_18("a-tienio", 0);
+  }
+
+  // The value Text names, or none. Each caller raises its own Data_Error for none, outside any
+  // handler, so a wrong name costs one throw. A Constraint_Error from the conversion (a
+  // Value_Function's "no such name", or a name table that a lookup refuses) counts as none too.
+  std::optional<Enum> Convert(std::string_view Text) const {
     try {
-      std::size_t Start, Stop;
-      Enumeration_Aux::Scan_Enum_Lit(From, Start, Stop);
-      Item = Convert(From.substr(Start, Stop - Start + 1));
-      Last = First + static_cast<Positive>(Stop);
+      if (Lookup != nullptr) return Lookup(Text);
+      return Value(Text);
     } catch (const Exception_Occurrence& X) {
-      if (X.Id == Constraint_Error) Raise_Exception(Data_Error, String_Message);
+      if (Exception_Identity(X) == Constraint_Error) return std::nullopt;
       throw;
     }
   }
 
- private:
-  Enum Convert(std::string_view Text) const {
-    // An instance made without a conversion cannot read; a call would otherwise jump to null.
-    if (Value == nullptr) Rcheck_18("a-tienio", 0);
-    return Value(Text);
-  }
-
   int Width;
   Image_Function Image;
+  Lookup_Function Lookup;
   Value_Function Value;
   const char* Channel_Message;
   const char* String_Message;

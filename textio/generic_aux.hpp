@@ -1,6 +1,7 @@
 // Item-level helpers shared by the text I/O templates.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -21,16 +22,18 @@ void Put_Item(File_Type File, std::string_view Text);
 // not counted in Col. End of the input first: End_Error "a-textio:409".
 void Load_Skip(File_Type File);
 
-// Takes Ch into a literal: Col + 1, then Ch goes after the Ptr characters already in Buf; returns
-// the new count. A full buffer keeps its length and Ch replaces its last character, so a literal
-// longer than Buf still ends in its own last character. An empty Buf stores nothing.
+// Takes Ch into a literal of which Ptr characters are already taken: Col + 1, and Ch is stored at
+// index Ptr of Buf when Buf has room for it; returns Ptr + 1 (at most INT_MAX). So a literal longer
+// than Buf is still read whole and counted whole, and Buf keeps its first characters; the caller
+// compares the count with Buf's size to tell that the literal did not fit.
 // Inline: it runs for every character of every literal read.
 inline int Store_Char(File_Type File, int Ch, std::span<char> Buf, int Ptr) {
   Advance(File->Col);
-  if (Buf.empty()) return Ptr;
-  if (static_cast<std::size_t>(Ptr) < Buf.size()) ++Ptr;
-  Buf[static_cast<std::size_t>(Ptr) - 1] = static_cast<char>(Ch);
-  return Ptr;
+  if (static_cast<std::size_t>(Ptr) < Buf.size()) {
+    Buf[static_cast<std::size_t>(Ptr)] = static_cast<char>(Ch);
+    return Ptr + 1;
+  }
+  return Ptr < INT_MAX ? Ptr + 1 : Ptr;
 }
 
 // The index of the first character of Str that is neither space nor tab. None: End_Error

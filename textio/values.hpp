@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -26,8 +27,21 @@ int Value_Enumeration_16(std::string_view Names, std::span<const std::uint16_t> 
 int Value_Enumeration_32(std::string_view Names, std::span<const std::int32_t> Starts, int Num,
                          std::string_view Text);
 
+// The same lookups without an error for a text that names nothing: the position, or none when
+// Text is empty, all spaces, or no image. For readers that turn "names nothing" into an error of
+// their own, which they can then raise once. An inconsistent table still raises as above.
+std::optional<int> Find_Enumeration_8(std::string_view Names, std::span<const std::uint8_t> Starts, int Num,
+                                      std::string_view Text);
+std::optional<int> Find_Enumeration_16(std::string_view Names, std::span<const std::uint16_t> Starts, int Num,
+                                       std::string_view Text);
+std::optional<int> Find_Enumeration_32(std::string_view Names, std::span<const std::int32_t> Starts, int Num,
+                                       std::string_view Text);
+
 // True for "TRUE", false for "FALSE", after trimming and upper-casing as above; anything else:
 // Constraint_Error "s-valboo:57 explicit raise" (or Normalize_String's error).
 bool Value_Boolean(std::string_view Text);
+
+// The same without an error: none for anything but "TRUE" and "FALSE".
+std::optional<bool> Find_Boolean(std::string_view Text);
 
 }  // namespace orvane

@@ -1,5 +1,5 @@
-// The read_fruits example as a real process: standard input from a disk file and from a pipe,
-// checked byte for byte on standard output and standard error, with the exit status.
+// The read_fruits example as a real process: standard input from a disk file, a pipe and a
+// terminal, checked byte for byte on standard output and standard error, with the exit status.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "support/process.hpp"
+#include "support/terminal.hpp"
 
 namespace {
 
+using orvane::testing::Pseudo_Terminal;
 using orvane::testing::Run_Options;
 using orvane::testing::Run_Program;
+using orvane::testing::Running_Program;
 using orvane::testing::Stream_Setup;
+
+// Long enough for a loaded machine; a program that answers at all answers well within it.
+constexpr int Patience_Ms = 20000;
 
 const std::string Bad_Name = "\nraised ZUN.IO_EXCEPTIONS.DATA_ERROR : a-tienio:59 instantiated at orvane:24\n";
 const std::string Read_Failed = "\nraised ZUN.IO_EXCEPTIONS.DEVICE_ERROR : a-textio:778\n";
@@ -52,6 +58,9 @@ TEST(Read_Fruits, WritesEachNameWithTheInputPositionUntilTheInputEnds) {
       {"page mark, disk file", "apple\fberry", "APPLE 1 1 6\nBERRY 2 1 11\n", "", 0, Disk_File},
       {"page mark is a character on a pipe", "apple\fberry", "APPLE 1 1 6\n", Bad_Name, 1, Pipe},
       {"a name of no fruit", "apple kiwi\nberry\n", "APPLE 1 1 6\n", Bad_Name, 1},
+      // Longer than any fruit's name: no fruit, whatever it ends with.
+      {"one letter too many", "plum apricoxt\n", "PLUM 1 1 5\n", Bad_Name, 1},
+      {"a name twice", "apricotapricot\n", "", Bad_Name, 1},
       {"NUL after a name", std::string("peach\0plum", 10), "PEACH 1 1 6\n", Bad_Name, 1},
       {"binary bytes", "\xff\xfe\x01", "", Bad_Name, 1},
   };
@@ -87,6 +96,58 @@ TEST(Read_Fruits, AnUnreadableInputIsReportedAsADeviceError) {
     EXPECT_EQ(Result.Err, Read_Failed);
     EXPECT_EQ(Result.Exit_Status, 1);
   }
+}
+
+// read_fruits reading a terminal, started with its slave end as standard input.
+class Read_Fruits_On_A_Terminal : public ::testing::Test {
+ protected:
+  Read_Fruits_On_A_Terminal() : Program(READ_FRUITS_PROGRAM, With_Terminal()) { Terminal.Close_Slave(); }
+
+  Run_Options With_Terminal() {
+    Run_Options Options;
+    Options.Stdin = Stream_Setup::Shared(Terminal.Slave());
+    return Options;
+  }
+
+  // Types Line and waits until the program's output, which is unbuffered, holds Answer as well.
+  void Type_And_Expect(const std::string& Line, const std::string& Answer) {
+    SCOPED_TRACE("typed: " + Line);
+    Terminal.Type(Line);
+    Expected += Answer;
+    ASSERT_TRUE(Program.Wait_For_Output(Expected.size(), Patience_Ms)) << "only: " << Program.Out();
+    EXPECT_EQ(Program.Out(), Expected);
+  }
+
+  Pseudo_Terminal Terminal;
+  Running_Program Program;
+  std::string Expected;
+};
+
+// Each line is answered as soon as it is typed, not when the input ends; the end-of-input key at the
+// start of a line ends the input like the end of a file.
+TEST_F(Read_Fruits_On_A_Terminal, EachLineIsAnsweredAsItIsTypedAndEndOfInputEndsTheRun) {
+  Type_And_Expect("apple\n", "APPLE 1 1 6\n");
+  Type_And_Expect("  berry cherry\n", "BERRY 1 2 8\nCHERRY 1 2 15\n");
+  Type_And_Expect("\tMango\n", "MANGO 1 3 7\n");
+  Terminal.Type(std::string(1, Terminal.End_Of_Input()));
+  const auto Result = Program.Finish(Patience_Ms);
+  EXPECT_EQ(Result.Out, Expected);
+  EXPECT_EQ(Result.Err, "");
+  EXPECT_EQ(Result.Exit_Status, 0);
+}
+
+// A terminal that hangs up while the program waits for the rest of a name fails the read: a device
+// error, not the end of the input.
+TEST_F(Read_Fruits_On_A_Terminal, AHangUpInTheMiddleOfANameIsADeviceError) {
+  Type_And_Expect("apple\n", "APPLE 1 1 6\n");
+  Terminal.Type("ber");
+  // A read that starts after the hang-up sees the end of the input; one that waits sees the failure.
+  ASSERT_TRUE(Program.Wait_Until_Asleep(Patience_Ms));
+  Terminal.Hang_Up();
+  const auto Result = Program.Finish(Patience_Ms);
+  EXPECT_EQ(Result.Out, Expected);
+  EXPECT_EQ(Result.Err, Read_Failed);
+  EXPECT_EQ(Result.Exit_Status, 1);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -189,6 +193,155 @@ TYPED_TEST(Discrete_Set_Test, LawsOverEverySet) {
     const auto T = this->Make(Mask ^ 0b11);
     EXPECT_EQ(S >= T, T <= S);
     EXPECT_EQ(S > T, T < S);
+  }
+}
+
+// Wider sets, against std::bitset: element types of more components than one 64-bit word takes
+// (9, 64, 65, 300), two of them on signed underlying types. Every operation over every pair of a
+// varied list of operands, with the padding after the last component filled with ones in some of
+// them, so a mask that lets padding through shows.
+enum class Nine : std::uint8_t { Last = 8 };
+enum class Sixty_Four : std::uint8_t { Last = 63 };
+enum class Sixty_Five : std::uint8_t { Last = 64 };
+enum class Three_Hundred : std::uint16_t { Last = 299 };
+enum class Signed_Small : signed char { Last = 40 };
+enum class Signed_Wide : short { Last = 299 };
+
+template <class Element_Type>
+struct Wide {
+  using Element = Element_Type;
+  using Set = Discrete_Set<Element, Element::Last>;
+  static constexpr std::size_t Size = static_cast<std::size_t>(Element::Last) + 1;
+  using Model = std::bitset<Size>;
+};
+
+template <class W>
+class Wide_Set_Test : public ::testing::Test {
+ protected:
+  using Element = typename W::Element;
+  using Set = typename W::Set;
+  using Set_Type = typename Set::Set_Type;
+  using Model = typename W::Model;
+  static constexpr std::size_t Size = W::Size;
+
+  static Element At(std::size_t Position) {
+    return static_cast<Element>(static_cast<std::underlying_type_t<Element>>(Position));
+  }
+
+  // Built through the array; Dirty fills the bytes past the last component with ones.
+  static Set_Type Make(const Model& M, bool Dirty) {
+    Set_Type S;
+    unsigned char Bytes[sizeof(Set_Type)];
+    std::memset(Bytes, Dirty ? 0xFF : 0, sizeof Bytes);
+    std::memcpy(&S, Bytes, sizeof S);
+    for (std::size_t I = 0; I < Size; ++I) S.Components[I] = M[I];
+    return S;
+  }
+  static Model Model_Of(const Set_Type& S) {
+    Model M;
+    for (std::size_t I = 0; I < Size; ++I) M[I] = S.Components[I];
+    return M;
+  }
+
+  // Empty and full sets, single members at the edges of words, patterns, pseudo-random sets of
+  // several densities, and sets one member away from others, so every comparison meets equal
+  // operands, subsets, supersets and neither.
+  static std::vector<Model> Operands() {
+    std::vector<Model> List = {Model(), ~Model()};
+    for (std::size_t P : {std::size_t{0}, std::size_t{7}, std::size_t{8}, Size / 2, Size - 2, Size - 1})
+      List.push_back(Model().set(P));
+    Model Alternate, Last_Word;
+    for (std::size_t I = 0; I < Size; ++I) {
+      Alternate[I] = I % 2 == 0;
+      Last_Word[I] = I >= (Size - 1) / 8 * 8;
+    }
+    List.insert(List.end(), {Alternate, ~Alternate, Last_Word, ~Last_Word});
+    std::uint64_t State = 0x9E3779B97F4A7C15u + Size;
+    for (unsigned Density : {16u, 128u, 240u}) {
+      Model M;
+      for (std::size_t I = 0; I < Size; ++I) {
+        State = State * 6364136223846793005u + 1442695040888963407u;
+        M[I] = (State >> 56) < Density;
+      }
+      List.push_back(M);
+      List.push_back(Model(M).flip(Size - 1));
+      List.push_back(Model(M).flip(0));
+    }
+    return List;
+  }
+};
+
+using Wide_Types = ::testing::Types<Wide<Nine>, Wide<Sixty_Four>, Wide<Sixty_Five>, Wide<Three_Hundred>,
+                                    Wide<Signed_Small>, Wide<Signed_Wide>>;
+TYPED_TEST_SUITE(Wide_Set_Test, Wide_Types);
+
+TYPED_TEST(Wide_Set_Test, WholeSetOperationsMatchTheModel) {
+  using Set = typename TestFixture::Set;
+  using Model = typename TestFixture::Model;
+  static_assert(std::size(typename Set::Set_Type{}.Components) == TestFixture::Size);
+  EXPECT_EQ(this->Model_Of(Set::Empty_Set), Model());
+  EXPECT_EQ(this->Model_Of(Set::Universal_Set), ~Model());
+  const std::vector<Model> Operands = this->Operands();
+  for (std::size_t A = 0; A < Operands.size(); ++A) {
+    for (std::size_t B = 0; B < Operands.size(); ++B) {
+      SCOPED_TRACE(::testing::Message() << "operands " << A << " and " << B);
+      const Model& L = Operands[A];
+      const Model& R = Operands[B];
+      // Padding of ones on one side or both.
+      const auto Left = this->Make(L, A % 2 == 1);
+      const auto Right = this->Make(R, B % 3 == 0);
+      const bool Subset = (L & ~R).none();
+      const bool Superset = (R & ~L).none();
+      EXPECT_EQ(this->Model_Of(Left + Right), L | R);
+      EXPECT_EQ(this->Model_Of(Left * Right), L & R);
+      EXPECT_EQ(this->Model_Of(Left - Right), L & ~R);
+      EXPECT_EQ(Left == Right, L == R);
+      EXPECT_EQ(Left <= Right, Subset);
+      EXPECT_EQ(Left < Right, Subset && L != R);
+      EXPECT_EQ(Left >= Right, Superset);
+      EXPECT_EQ(Left > Right, Superset && L != R);
+      EXPECT_EQ(this->Model_Of(Left), L);
+      EXPECT_EQ(this->Model_Of(Right), R);
+    }
+  }
+}
+
+TYPED_TEST(Wide_Set_Test, ElementOperationsMatchTheModel) {
+  using Set = typename TestFixture::Set;
+  using Model = typename TestFixture::Model;
+  const std::vector<Model> Operands = this->Operands();
+  for (std::size_t A = 0; A < Operands.size(); ++A) {
+    const Model& M = Operands[A];
+    const auto S = this->Make(M, A % 2 == 0);
+    for (std::size_t P = 0; P < TestFixture::Size; ++P) {
+      SCOPED_TRACE(::testing::Message() << "operand " << A << ", position " << P);
+      const auto E = this->At(P);
+      ASSERT_EQ(Set::Is_Member(S, E), M[P]);
+      ASSERT_EQ(this->Model_Of(S + E), Model(M).set(P));
+      ASSERT_EQ(this->Model_Of(E + S), Model(M).set(P));
+      ASSERT_EQ(this->Model_Of(S - E), Model(M).reset(P));
+    }
+    EXPECT_EQ(this->Model_Of(S), M);
+  }
+}
+
+TYPED_TEST(Wide_Set_Test, ValuesOutsideTheTypeAreRefused) {
+  using Set = typename TestFixture::Set;
+  using Raw = std::underlying_type_t<typename TestFixture::Element>;
+  std::vector<typename TestFixture::Element> Outside = {this->At(TestFixture::Size)};
+  if constexpr (std::is_signed_v<Raw>) {
+    Outside.push_back(static_cast<typename TestFixture::Element>(Raw{-1}));
+    Outside.push_back(static_cast<typename TestFixture::Element>(std::numeric_limits<Raw>::min()));
+  } else {
+    Outside.push_back(static_cast<typename TestFixture::Element>(std::numeric_limits<Raw>::max()));
+  }
+  const auto S = this->Make(typename TestFixture::Model().set(0), false);
+  for (auto E : Outside) {
+    SCOPED_TRACE(static_cast<long long>(E));
+    EXPECT_FALSE(Set::Is_Member(Set::Universal_Set, E));
+    EXPECT_OCCURRENCE(S + E, Constraint_Error, "discrete_set:22 invalid data");
+    EXPECT_OCCURRENCE(E + S, Constraint_Error, "discrete_set:32 invalid data");
+    EXPECT_OCCURRENCE(S - E, Constraint_Error, "discrete_set:54 invalid data");
   }
 }
 

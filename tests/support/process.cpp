@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace orvane::testing {
 
@@ -41,6 +44,7 @@ void Connect(int Fd, const Stream_Setup& Setup, int Pipe_End, bool For_Output) {
       close(Opened);
       break;
     }
+    case Stream_Setup::Descriptor: Move_To(Setup.Fd, Fd); break;
     case Stream_Setup::Broken_Pipe: {
       int Ends[2];
       if (pipe2(Ends, O_CLOEXEC) != 0) _exit(127);
@@ -52,9 +56,15 @@ void Connect(int Fd, const Stream_Setup& Setup, int Pipe_End, bool For_Output) {
   }
 }
 
-}  // namespace
+// A child started: its pid and the parent's ends of its output pipes.
+struct Started {
+  pid_t Child;
+  int Out, Err;
+};
 
-Run_Result Run_Forked(const Run_Options& Options, const std::function<void()>& In_Child) {
+// Forks; the child sets itself up as Options says and runs In_Child; the parent writes Input to a
+// piped standard input and closes it.
+Started Start(const Run_Options& Options, const std::function<void()>& In_Child) {
   int In[2], Out[2], Err[2];
   Check(pipe2(In, O_CLOEXEC) == 0 && pipe2(Out, O_CLOEXEC) == 0 && pipe2(Err, O_CLOEXEC) == 0, "pipe");
 
@@ -95,29 +105,44 @@ Run_Result Run_Forked(const Run_Options& Options, const std::function<void()>& I
   }
   signal(SIGPIPE, Old);
   close(In[1]);
+  return {Child, Out[0], Err[0]};
+}
 
-  Run_Result Result;
-  pollfd Fds[2] = {{Out[0], POLLIN, 0}, {Err[0], POLLIN, 0}};
+// Reads what the open descriptors of Fds (standard output, standard error) bring into Result,
+// closing and marking -1 each that ends, until Enough says so, both have ended, or Timeout_Ms
+// (-1: none) passes. Returns whether Enough said so.
+bool Collect(int (&Fds)[2], Run_Result& Result, int Timeout_Ms, const std::function<bool()>& Enough) {
+  using Clock = std::chrono::steady_clock;
+  const auto Deadline = Clock::now() + std::chrono::milliseconds(Timeout_Ms);
   std::string* Sinks[2] = {&Result.Out, &Result.Err};
-  for (int Open_Count = 2; Open_Count > 0;) {
-    if (poll(Fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
+  for (;;) {
+    if (Enough()) return true;
+    if (Fds[0] < 0 && Fds[1] < 0) return false;
+    int Wait = -1;
+    if (Timeout_Ms >= 0) {
+      const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
+      if (Left <= 0) return false;
+      Wait = static_cast<int>(Left);
     }
+    pollfd Polled[2] = {{Fds[0], POLLIN, 0}, {Fds[1], POLLIN, 0}};
+    const int Ready = poll(Polled, 2, Wait);
+    if (Ready < 0 && errno != EINTR) return false;
+    if (Ready <= 0) continue;
     for (int I = 0; I < 2; ++I) {
-      if (Fds[I].fd < 0 || Fds[I].revents == 0) continue;
+      if (Fds[I] < 0 || Polled[I].revents == 0) continue;
       char Buffer[4096];
-      const ssize_t N = read(Fds[I].fd, Buffer, sizeof Buffer);
+      const ssize_t N = read(Fds[I], Buffer, sizeof Buffer);
       if (N > 0) {
         Sinks[I]->append(Buffer, static_cast<std::size_t>(N));
       } else {
-        close(Fds[I].fd);
-        Fds[I].fd = -1;
-        --Open_Count;
+        close(Fds[I]);
+        Fds[I] = -1;
       }
     }
   }
+}
 
+void Wait_For_Status(pid_t Child, Run_Result& Result) {
   int Status = 0;
   while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
   }
@@ -126,15 +151,33 @@ Run_Result Run_Forked(const Run_Options& Options, const std::function<void()>& I
     Result.Signal = WTERMSIG(Status);
     Result.Core_Dumped = WCOREDUMP(Status);
   }
+}
+
+// The argument vector of Program run with Arguments, over Words, which must outlive it.
+std::vector<char*> Argv_Of(const std::string& Program, const std::vector<std::string>& Arguments,
+                           std::vector<std::string>& Words) {
+  Words = {Program};
+  Words.insert(Words.end(), Arguments.begin(), Arguments.end());
+  std::vector<char*> Argv;
+  for (std::string& Word : Words) Argv.push_back(Word.data());
+  Argv.push_back(nullptr);
+  return Argv;
+}
+
+}  // namespace
+
+Run_Result Run_Forked(const Run_Options& Options, const std::function<void()>& In_Child) {
+  const Started Child = Start(Options, In_Child);
+  int Fds[2] = {Child.Out, Child.Err};
+  Run_Result Result;
+  Collect(Fds, Result, -1, [] { return false; });
+  Wait_For_Status(Child.Child, Result);
   return Result;
 }
 
 Run_Result Run_Program(const std::string& Program, const Run_Options& Options) {
-  std::vector<std::string> Words{Program};
-  Words.insert(Words.end(), Options.Arguments.begin(), Options.Arguments.end());
-  std::vector<char*> Argv;
-  for (std::string& Word : Words) Argv.push_back(Word.data());
-  Argv.push_back(nullptr);
+  std::vector<std::string> Words;
+  std::vector<char*> Argv = Argv_Of(Program, Options.Arguments, Words);
   return Run_Forked(Options, [&] { execv(Program.c_str(), Argv.data()); });
 }
 
@@ -144,6 +187,53 @@ Run_Result Run_In_Child(const std::function<int()>& Body, const Run_Options& Opt
     std::fflush(nullptr);
     _exit(Status);
   });
+}
+
+Running_Program::Running_Program(const std::string& Program, const Run_Options& Options) {
+  std::vector<std::string> Words;
+  std::vector<char*> Argv = Argv_Of(Program, Options.Arguments, Words);
+  const Started Started_Child = Start(Options, [&] { execv(Program.c_str(), Argv.data()); });
+  Child = Started_Child.Child;
+  Fds[0] = Started_Child.Out;
+  Fds[1] = Started_Child.Err;
+}
+
+Running_Program::~Running_Program() {
+  if (Child < 0) return;
+  kill(Child, SIGKILL);
+  for (int& Fd : Fds)
+    if (Fd >= 0) close(Fd);
+  Wait_For_Status(Child, Result);
+}
+
+bool Running_Program::Wait_For_Output(std::size_t Length, int Timeout_Ms) {
+  return Collect(Fds, Result, Timeout_Ms, [&] { return Result.Out.size() >= Length; });
+}
+
+bool Running_Program::Wait_Until_Asleep(int Timeout_Ms) {
+  const std::string Path = "/proc/" + std::to_string(Child) + "/stat";
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout_Ms);
+  do {
+    std::ifstream Stat(Path);
+    std::string Line;
+    std::getline(Stat, Line);
+    // The state follows the command name, which is in parentheses and may hold anything.
+    const std::size_t Close = Line.rfind(')');
+    if (Close != std::string::npos && Close + 2 < Line.size() && Line[Close + 2] == 'S') return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (std::chrono::steady_clock::now() < Deadline);
+  return false;
+}
+
+Run_Result Running_Program::Finish(int Timeout_Ms) {
+  Collect(Fds, Result, Timeout_Ms, [] { return false; });
+  if (Fds[0] >= 0 || Fds[1] >= 0) {
+    kill(Child, SIGKILL);
+    Collect(Fds, Result, -1, [] { return false; });
+  }
+  Wait_For_Status(Child, Result);
+  Child = -1;
+  return Result;
 }
 
 }  // namespace orvane::testing

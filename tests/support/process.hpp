@@ -1,6 +1,7 @@
 // Running a real program with chosen standard streams, for tests of whole-process behaviour.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,14 +11,16 @@ namespace orvane::testing {
 // What a standard stream of the child is connected to.
 struct Stream_Setup {
   // Broken_Pipe: a pipe whose other end is already closed (no reader for output, no writer for
-  // input).
-  enum Kind { Pipe, Closed, Path, Broken_Pipe } What = Pipe;
+  // input). Descriptor: a descriptor of the test's own, such as a terminal, shared with the child.
+  enum Kind { Pipe, Closed, Path, Broken_Pipe, Descriptor } What = Pipe;
   std::string Target;  // for Path: the file opened (created and truncated for output)
+  int Fd = -1;         // for Descriptor
 
   static Stream_Setup Piped() { return {}; }
   static Stream_Setup Closed_Descriptor() { return {Closed, {}}; }
   static Stream_Setup File(std::string Name) { return {Path, std::move(Name)}; }
   static Stream_Setup Pipe_Without_Peer() { return {Broken_Pipe, {}}; }
+  static Stream_Setup Shared(int Fd) { return {Descriptor, {}, Fd}; }
 };
 
 struct Run_Options {
@@ -41,6 +44,35 @@ struct Run_Result {
 };
 
 Run_Result Run_Program(const std::string& Program, const Run_Options& Options = {});
+
+// A program started as Run_Program starts it and left running, for tests that act while it runs
+// and look at what it has written so far. Its piped output is collected only inside the calls
+// below. A program still running when the object goes is killed and reaped.
+class Running_Program {
+ public:
+  Running_Program(const std::string& Program, const Run_Options& Options = {});
+  ~Running_Program();
+  Running_Program(const Running_Program&) = delete;
+  Running_Program& operator=(const Running_Program&) = delete;
+
+  // Collects output until standard output holds at least Length bytes; false when Timeout_Ms
+  // passes first or the program closes its output.
+  bool Wait_For_Output(std::size_t Length, int Timeout_Ms);
+  // Waits until the program sleeps in a system call (on Linux, from /proc/<pid>/stat), as it does
+  // while it waits for input; false when Timeout_Ms passes first.
+  bool Wait_Until_Asleep(int Timeout_Ms);
+  // What it has written so far.
+  const std::string& Out() const { return Result.Out; }
+  const std::string& Err() const { return Result.Err; }
+  // Collects the rest of the output and waits for the program's end; a program that has not
+  // closed its output after Timeout_Ms (-1: no limit) is killed first.
+  Run_Result Finish(int Timeout_Ms = -1);
+
+ private:
+  int Child = -1;
+  int Fds[2] = {-1, -1};  // standard output and standard error, -1 once closed
+  Run_Result Result;
+};
 
 // Forks; the child sets up its signals, file-size limit and standard streams as Options says and
 // runs In_Child, which must end the process (an exec, or _exit). The parent feeds Input to a piped

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include "support/streams.hpp"
 #include "textio/enumeration_aux.hpp"
 #include "textio/generic_aux.hpp"
+#include "textio/images.hpp"
 #include "textio/input.hpp"
+#include "textio/values.hpp"
 
 namespace orvane {
 
@@ -110,12 +114,16 @@ TEST_F(Enumeration_Input, GetFromAChannelGivesTheValueCountersAndWhatIsLeft) {
       {"upper case", Fruits, "APPLE", "APPLE", 1, 1, 6, ""},
       {"last bytes, no line mark", Fruits, "mango", "MANGO", 1, 1, 6, ""},
       {"one letter too many", Fruits, "apricots\n", Fruit_Channel, 1, 1, 9, "\n"},
-      {"last letter replaces the seventh", Fruits, "apricoxt", "APRICOT", 1, 1, 9, ""},
-      {"long word ending like apricot", Fruits, "aprico" + std::string(5000, 'x') + "t;", "APRICOT", 1, 1, 5008,
-       ";"},
+      {"exactly the width", Fruits, "Apricot.", "APRICOT", 1, 1, 8, "."},
+      // Past the width a name is read whole and names nothing, however it ends.
+      {"one letter too many, ending like apricot", Fruits, "apricoxt", Fruit_Channel, 1, 1, 9, ""},
+      {"a name twice", Fruits, "apricotapricot x", Fruit_Channel, 1, 1, 15, " x"},
+      {"long word ending like apricot", Fruits, "aprico" + std::string(5000, 'x') + "t;", Fruit_Channel, 1, 1,
+       5008, ";"},
       {"very long word", Fruits, Long_Word + "\n", Fruit_Channel, 1, 1, 20001, "\n"},
       {"trailing underscore is stored", Fruits, "plum_ x", Fruit_Channel, 1, 1, 6, " x"},
       {"second underscore is left", Fruits, "pea__ch", Fruit_Channel, 1, 1, 5, "_ch"},
+      {"second underscore past the width", Fruits, "abcdefg__h", Fruit_Channel, 1, 1, 9, "_h"},
       {"digits and underscores inside", Fruits, "a1_b2 ", Fruit_Channel, 1, 1, 6, " "},
       {"digit first", Fruits, "7up", Fruit_Channel, 1, 1, 1, "7up"},
       {"tab before the name", Fruits, "\tplum\t", "PLUM", 1, 1, 6, "\t"},
@@ -143,13 +151,13 @@ TEST_F(Enumeration_Input, GetFromAChannelGivesTheValueCountersAndWhatIsLeft) {
       {"page mark, pipe", Fruits, "\fapple", Fruit_Channel, 1, 1, 1, "\fapple", Pipe},
       {"line and page marks, disk file", Fruits, "\n\f\n peach.", "PEACH", 2, 2, 7, ".", Regular},
       {"cars", Cars_, "z240z", "Z240Z", 1, 1, 6, ""},
-      {"cars, sixth replaces fifth", Cars_, "z240zz\n", "Z240Z", 1, 1, 7, "\n"},
+      {"cars, one too many", Cars_, "z240zz\n", Data + "a-tienio:59 instantiated at orvane:25", 1, 1, 7, "\n"},
       {"cars, digit first", Cars_, "240z", Data + "a-tienio:59 instantiated at orvane:25", 1, 1, 1, "240z"},
       {"cars, last literal", Cars_, " y740", "Y740", 1, 1, 6, ""},
       {"boolean true", Booleans, "true", "TRUE", 1, 1, 5, ""},
       {"boolean false", Booleans, "False\n", "FALSE", 1, 1, 6, "\n"},
       {"boolean yes", Booleans, "yes", Data + "a-tienio:59 instantiated at orvane:26", 1, 1, 4, ""},
-      {"boolean falsee", Booleans, "falsee", "FALSE", 1, 1, 7, ""},
+      {"boolean falsee", Booleans, "falsee", Data + "a-tienio:59 instantiated at orvane:26", 1, 1, 7, ""},
       {"boolean truest", Booleans, "truest", Data + "a-tienio:59 instantiated at orvane:26", 1, 1, 7, ""},
   };
   for (const Channel_Case& C : Cases) {
@@ -161,6 +169,60 @@ TEST_F(Enumeration_Input, GetFromAChannelGivesTheValueCountersAndWhatIsLeft) {
       EXPECT_EQ(File->Page, C.Page);
       EXPECT_EQ(File->Line, C.Line);
       EXPECT_EQ(File->Col, C.Col);
+      EXPECT_EQ(Rest(File), C.Rest);
+    }
+  }
+}
+
+enum End_Test { Of_File, Of_Line, Of_Page };
+
+struct After_End_Test_Case {
+  const char* Name;
+  std::string Bytes;  // "apple" is read from them first
+  End_Test Asked;
+  bool Answer;
+  std::string Result;  // of the Get after the end test
+  Count Page, Line, Col;
+  std::string Rest;
+  Source On;
+};
+
+// The end tests take a line mark, and on a disk file a page mark, from the stream and keep them in
+// the channel's flags; the Get that follows must count them before it reads the name, or raise
+// End_Error after counting them.
+TEST_F(Enumeration_Input, GetAfterAnEndTestLeftAMarkPending) {
+  const std::vector<After_End_Test_Case> Cases = {
+      {"line mark kept by End_Of_File", "apple\n  berry,", Of_File, false, "BERRY", 1, 2, 8, ",", Both},
+      {"line and page marks kept by End_Of_File", "apple\n\fberry", Of_File, false, "BERRY", 2, 1, 6, "", Regular},
+      {"line mark kept, page mark pushed back", "apple\n\fberry", Of_File, false, Fruit_Channel, 1, 2, 1,
+       "\fberry", Pipe},
+      {"End_Of_File true on a last line mark", "apple\n", Of_File, true, End + "a-textio:409", 1, 2, 1, "", Both},
+      {"End_Of_File true on a last page mark", "apple\n\f", Of_File, true, End + "a-textio:409", 2, 1, 1, "",
+       Regular},
+      {"line mark kept by End_Of_Page", "apple\n\fberry", Of_Page, true, "BERRY", 2, 1, 6, "", Regular},
+      {"line mark kept by End_Of_Page, no page mark", "apple\nplum", Of_Page, false, "PLUM", 1, 2, 5, "", Regular},
+      {"End_Of_Page on a pipe reads nothing", "apple\n\fberry", Of_Page, false, Fruit_Channel, 1, 2, 1, "\fberry",
+       Pipe},
+      {"line mark pushed back by End_Of_Line", "apple\n\tmango", Of_Line, true, "MANGO", 1, 2, 7, "", Both},
+      {"End_Of_Line at the end", "apple", Of_Line, true, End + "a-textio:409", 1, 1, 6, "", Both},
+  };
+  for (const After_End_Test_Case& C : Cases) {
+    for (Source Kind : {Regular, Pipe}) {
+      if ((C.On & Kind) == 0) continue;
+      SCOPED_TRACE(std::string(C.Name) + (Kind == Regular ? ", disk file" : ", pipe"));
+      const File_Type File = Open_On(Kind, C.Bytes);
+      ASSERT_EQ(Get_With(Fruits, File), "APPLE");
+      switch (C.Asked) {
+        case Of_File: EXPECT_EQ(End_Of_File(File), C.Answer); break;
+        case Of_Line: EXPECT_EQ(End_Of_Line(File), C.Answer); break;
+        case Of_Page: EXPECT_EQ(End_Of_Page(File), C.Answer); break;
+      }
+      EXPECT_EQ(Get_With(Fruits, File), C.Result);
+      EXPECT_EQ(File->Page, C.Page);
+      EXPECT_EQ(File->Line, C.Line);
+      EXPECT_EQ(File->Col, C.Col);
+      EXPECT_FALSE(File->Before_LM);
+      EXPECT_FALSE(File->Before_LM_PM);
       EXPECT_EQ(Rest(File), C.Rest);
     }
   }
@@ -299,21 +361,45 @@ TEST(Enumeration_String_Input, ScanFindsTheIdentifierAsAChannelWouldRead) {
   }
 }
 
-// Once a buffer is full, each further character lands in its last position; Col counts them all.
-TEST_F(Enumeration_Input, StoreCharOverwritesTheLastPositionOfAFullBuffer) {
+// Every character taken counts, in Col and in the result; only those that fit are stored.
+TEST_F(Enumeration_Input, StoreCharCountsEveryCharacterAndStoresWhatFits) {
   const File_Type File = Open_On(Regular, "");
   char Buf[3] = {'-', '-', '-'};
   int Ptr = 0;
   for (char Ch : std::string("ABCDE")) Ptr = Generic_Aux::Store_Char(File, Ch, std::span(Buf, 2), Ptr);
-  EXPECT_EQ(Ptr, 2);
-  EXPECT_EQ(std::string(Buf, 3), "AE-");
+  EXPECT_EQ(Ptr, 5);
+  EXPECT_EQ(std::string(Buf, 3), "AB-");
   EXPECT_EQ(File->Col, 6);
 
-  char One = '-';
   Ptr = 0;
-  for (char Ch : std::string("XYZ")) Ptr = Generic_Aux::Store_Char(File, Ch, std::span(&One, 1), Ptr);
-  EXPECT_EQ(Ptr, 1);
-  EXPECT_EQ(One, 'Z');
+  for (char Ch : std::string("XYZ")) Ptr = Generic_Aux::Store_Char(File, Ch, std::span<char>(), Ptr);
+  EXPECT_EQ(Ptr, 3);
+  EXPECT_EQ(File->Col, 9);
+  EXPECT_EQ(Generic_Aux::Store_Char(File, 'X', std::span(Buf, 2), INT_MAX), INT_MAX);
+}
+
+// The literal reader's count against the buffer it fills: the caller tells a literal that did not
+// fit by the count alone.
+TEST_F(Enumeration_Input, GetEnumLitCountsTheWholeLiteralAndKeepsItsFirstCharacters) {
+  struct Case {
+    std::string Bytes;
+    std::size_t Size;
+    int Length;
+    std::string Stored;
+  };
+  const std::vector<Case> Cases = {
+      {"plum ", 7, 4, "PLUM"}, {"apricot", 7, 7, "APRICOT"}, {"apricoxt", 7, 8, "APRICOX"},
+      {"a_b__c", 2, 4, "A_"},  {"'a'", 2, 3, "'a"},          {"7", 7, 0, ""},
+      {"xyz", 0, 3, ""},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Bytes);
+    const File_Type File = Open_On(Pipe, C.Bytes);
+    std::string Buf(C.Size, '-');
+    const int Length = Enumeration_Aux::Get_Enum_Lit(File, std::span(Buf.data(), Buf.size()));
+    EXPECT_EQ(Length, C.Length);
+    EXPECT_EQ(Buf.substr(0, std::min<std::size_t>(static_cast<std::size_t>(Length), C.Size)), C.Stored);
+  }
 }
 
 // An instance made without a conversion can still write, and refuses to read.
@@ -328,6 +414,53 @@ TEST_F(Enumeration_Input, AnInstanceWithoutAConversionRefusesToRead) {
   EXPECT_EQ(Last, 3);
   EXPECT_OCCURRENCE((Enumeration_IO<Fruit>(256, nullptr, nullptr, "m1", "m2")), Constraint_Error,
                     "a-tienio range check failed");
+}
+
+// Conversions of the other kinds, over Fruit's table.
+std::string_view Fruit_Image(Fruit F) {
+  return Image_Enumeration_8(static_cast<int>(F), Fruit_Names, Fruit_Starts);
+}
+Fruit Raising_Value(std::string_view Text) {
+  return static_cast<Fruit>(Value_Enumeration_8(Fruit_Names, Fruit_Starts, 6, Text));
+}
+std::optional<Fruit> Refusing_Lookup(std::string_view Text) {
+  const std::uint8_t Past_Names[] = {1, 200};
+  return static_cast<Fruit>(Find_Enumeration_8(Fruit_Names, Past_Names, 0, Text).value_or(0));
+}
+std::optional<Fruit> Failing_Lookup(std::string_view) { Raise_Exception(Use_Error, "lookup"); }
+
+// A conversion that raises Constraint_Error for a wrong name reads as the driver's lookups do; a
+// Constraint_Error of a lookup (a table it refuses) is a Data_Error too, and any other error passes.
+TEST_F(Enumeration_Input, EveryKindOfConversionReadsTheSame) {
+  const Enumeration_IO<Fruit> Raising(7, Fruit_Image, Raising_Value, "channel", "string");
+  const Enumeration_IO<Fruit> Refusing(7, Fruit_Image, Refusing_Lookup, "channel", "string");
+  const Enumeration_IO<Fruit> Failing(7, Fruit_Image, Failing_Lookup, "channel", "string");
+  struct Case {
+    const Enumeration_IO<Fruit>* IO;
+    std::string Text, Channel_Result, String_Result;
+  };
+  const std::vector<Case> Cases = {
+      {&Raising, "cherry", "CHERRY", "CHERRY"},
+      {&Raising, "kiwi", Data + "channel", Data + "string"},
+      {&Raising, "apricots", Data + "channel", Data + "string"},
+      {&Raising, "7", Data + "channel", Data + "a-tienau:239"},
+      {&Refusing, "apple", Data + "channel", Data + "string"},
+      {&Failing, "apple", "ZUN.IO_EXCEPTIONS.USE_ERROR lookup", "ZUN.IO_EXCEPTIONS.USE_ERROR lookup"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    EXPECT_EQ(Get_From(*C.IO, Open_On(Pipe, C.Text), Fruit::Plum), C.Channel_Result);
+    Fruit Item = Fruit::Plum;
+    Positive Last = 0;
+    std::string Result;
+    try {
+      C.IO->Get(C.Text, Item, Last);
+      Result = Image_Of(*C.IO, Item);
+    } catch (const Exception_Occurrence& X) {
+      Result = Describe(X);
+    }
+    EXPECT_EQ(Result, C.String_Result);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ TEST(Normalize_String, TrimsSpacesAndUpperCasesInPlace) {
   }
 }
 
+// What a lookup that raises nothing should give for the outcome of its raising form.
+std::optional<int> Found_For(const std::string& Result) {
+  if (Result.rfind(Constraint, 0) == 0) return std::nullopt;
+  return std::stoi(Result);
+}
+
 int Fruit_Position(std::string_view Text) { return Value_Enumeration_8(Fruit_Names, Fruit_Starts, 6, Text); }
 
 TEST(Value_Enumeration, FindsThePositionInAnyCaseAndLeavesTheTextAlone) {
@@ -75,11 +82,14 @@ TEST(Value_Enumeration, FindsThePositionInAnyCaseAndLeavesTheTextAlone) {
     SCOPED_TRACE(C.Text.substr(0, 20));
     const std::string Copy = C.Text;
     EXPECT_EQ(Result_Of([&] { return Fruit_Position(C.Text); }), C.Result);
+    // The lookup beneath gives the same position, or none where the conversion raises.
+    EXPECT_EQ(Find_Enumeration_8(Fruit_Names, Fruit_Starts, 6, C.Text), Found_For(C.Result));
     EXPECT_EQ(C.Text, Copy);
   }
   // Positions past Num are not looked at.
   EXPECT_OCCURRENCE(Value_Enumeration_8(Fruit_Names, Fruit_Starts, 5, "mango"), Constraint_Error,
                     "s-valenu:75 explicit raise");
+  EXPECT_EQ(Find_Enumeration_8(Fruit_Names, Fruit_Starts, 5, "mango"), std::nullopt);
   EXPECT_EQ(Value_Enumeration_8(Cars_Names, Cars_Starts, 5, "rx7"), 4);
 }
 
@@ -94,6 +104,10 @@ TEST(Value_Enumeration, WiderTablesHoldLongerNamesAndHaveTheirOwnMessages) {
                     "s-valenu:114 explicit raise");
   EXPECT_OCCURRENCE(Value_Enumeration_32(Names, Starts_32, 2, "D"), Constraint_Error,
                     "s-valenu:153 explicit raise");
+  EXPECT_EQ(Find_Enumeration_16(Names, Starts_16, 2, std::string(300, 'l')), 1);
+  EXPECT_EQ(Find_Enumeration_32(Names, Starts_32, 2, " c"), 2);
+  EXPECT_EQ(Find_Enumeration_16(Names, Starts_16, 2, "D"), std::nullopt);
+  EXPECT_EQ(Find_Enumeration_32(Names, Starts_32, 2, ""), std::nullopt);
 }
 
 // A table that does not cover the positions asked for is refused instead of read past its end.
@@ -103,6 +117,10 @@ TEST(Value_Enumeration, InconsistentTablesAreRefused) {
   EXPECT_OCCURRENCE(Value_Enumeration_8(Fruit_Names, Fruit_Starts, 7, "kiwi"), Constraint_Error,
                     "s-valenu invalid data");
   EXPECT_OCCURRENCE(Value_Enumeration_8(Fruit_Names, Fruit_Starts, -1, "apple"), Constraint_Error,
+                    "s-valenu invalid data");
+  // The lookups that raise nothing for a wrong name still refuse a wrong table.
+  EXPECT_OCCURRENCE(Find_Enumeration_8("ABCD", Past_Names, 1, "xyz"), Constraint_Error, "s-valenu invalid data");
+  EXPECT_OCCURRENCE(Find_Enumeration_8(Fruit_Names, Fruit_Starts, 7, "kiwi"), Constraint_Error,
                     "s-valenu invalid data");
 }
 
@@ -124,6 +142,8 @@ TEST(Value_Boolean, TrueAndFalseInAnyCase) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Text);
     EXPECT_EQ(Result_Of([&] { return Value_Boolean(C.Text); }), C.Result);
+    const std::optional<bool> Found = Find_Boolean(C.Text);
+    EXPECT_EQ(Found_For(C.Result), Found ? std::optional<int>(*Found) : std::nullopt);
   }
 }
 
