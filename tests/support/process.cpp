@@ -142,6 +142,31 @@ bool Collect(int (&Fds)[2], Run_Result& Result, int Timeout_Ms, const std::funct
   }
 }
 
+// The command that runs the build's own programs, its words separated by "|": a cross build's
+// emulator (CMAKE_CROSSCOMPILING_EMULATOR), empty in a native build. The tests start every
+// program through it; nothing is registered with the kernel to run foreign binaries.
+std::vector<std::string> Emulator_Words() {
+  std::vector<std::string> Words;
+  const std::string Command = ORVANE_EMULATOR;
+  for (std::size_t Start = 0; Start < Command.size();) {
+    std::size_t End = Command.find('|', Start);
+    if (End == std::string::npos) End = Command.size();
+    if (End > Start) Words.push_back(Command.substr(Start, End - Start));
+    Start = End + 1;
+  }
+  return Words;
+}
+
+// qemu-user reports a signal that ended its guest on the guest's standard error, a line no native
+// run writes; it is dropped, so a run reads the same under the emulator.
+void Drop_Emulator_Note(std::string& Err) {
+  const std::string Note = "qemu: uncaught target signal ";
+  const std::size_t Line = Err.rfind(Note);
+  if (Line != std::string::npos && (Line == 0 || Err[Line - 1] == '\n') && Err.back() == '\n' &&
+      Err.find('\n', Line) == Err.size() - 1)
+    Err.erase(Line);
+}
+
 void Wait_For_Status(pid_t Child, Run_Result& Result) {
   int Status = 0;
   while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
@@ -150,13 +175,17 @@ void Wait_For_Status(pid_t Child, Run_Result& Result) {
   if (WIFSIGNALED(Status)) {
     Result.Signal = WTERMSIG(Status);
     Result.Core_Dumped = WCOREDUMP(Status);
+    if (!Emulator_Words().empty()) Drop_Emulator_Note(Result.Err);
   }
 }
 
-// The argument vector of Program run with Arguments, over Words, which must outlive it.
+// The argument vector of Program run with Arguments, through the emulator when there is one,
+// over Words, which must outlive it. Its first word is what to execute (looked up on PATH when it
+// has no slash: the emulator).
 std::vector<char*> Argv_Of(const std::string& Program, const std::vector<std::string>& Arguments,
                            std::vector<std::string>& Words) {
-  Words = {Program};
+  Words = Emulator_Words();
+  Words.push_back(Program);
   Words.insert(Words.end(), Arguments.begin(), Arguments.end());
   std::vector<char*> Argv;
   for (std::string& Word : Words) Argv.push_back(Word.data());
@@ -178,7 +207,7 @@ Run_Result Run_Forked(const Run_Options& Options, const std::function<void()>& I
 Run_Result Run_Program(const std::string& Program, const Run_Options& Options) {
   std::vector<std::string> Words;
   std::vector<char*> Argv = Argv_Of(Program, Options.Arguments, Words);
-  return Run_Forked(Options, [&] { execv(Program.c_str(), Argv.data()); });
+  return Run_Forked(Options, [&] { execvp(Argv[0], Argv.data()); });
 }
 
 Run_Result Run_In_Child(const std::function<int()>& Body, const Run_Options& Options) {
@@ -192,7 +221,7 @@ Run_Result Run_In_Child(const std::function<int()>& Body, const Run_Options& Opt
 Running_Program::Running_Program(const std::string& Program, const Run_Options& Options) {
   std::vector<std::string> Words;
   std::vector<char*> Argv = Argv_Of(Program, Options.Arguments, Words);
-  const Started Started_Child = Start(Options, [&] { execv(Program.c_str(), Argv.data()); });
+  const Started Started_Child = Start(Options, [&] { execvp(Argv[0], Argv.data()); });
   Child = Started_Child.Child;
   Fds[0] = Started_Child.Out;
   Fds[1] = Started_Child.Err;
