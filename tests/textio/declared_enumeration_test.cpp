@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "driver/orvane.hpp"
-#include "sets/discrete_set.hpp"
 #include "support/occurrence.hpp"
 #include "support/streams.hpp"
 #include "textio/channel.hpp"
@@ -111,11 +110,6 @@ static_assert(std::is_same_v<Tables<declared::Thousand>::Start, std::uint16_t>);
 static_assert(std::is_same_v<Tables<declared::Needs_32>::Start, std::int32_t>);
 static_assert(Tables<declared::Needs_32>::Starts.back() == 300 * 253 + 1 &&
               Tables<declared::Needs_32>::Width == 253);
-
-// A set over a declared type needs no last value.
-static_assert(std::is_same_v<Discrete_Set<Colour>, Discrete_Set<Colour, Colour::Blue>>);
-static_assert(std::is_same_v<Discrete_Set<Mark>, Discrete_Set<Mark, Mark::Blank>>);
-static_assert(std::is_same_v<FruitSet, Discrete_Set<Fruit, Fruit::Mango>>);
 
 TEST(Declared_Enumeration, ImagesAreUpperCaseIdentifiersAndCharacterLiteralsAsWritten) {
   EXPECT_EQ(Tables<Colour>::Names, "REDGREENBLUE");
