@@ -1,7 +1,9 @@
 // Enumeration text I/O against the C library doing the same job: Fruit_IO.Put with width 10 of a
 // million values to a channel on a regular file, against fprintf(f, "%-10s", name); Fruit_IO.Get
 // from strings, against a strncasecmp lookup; a million Fruit_IO.Get from a channel on a regular
-// file, against fscanf(f, "%15s") and the same lookup.
+// file, against fscanf(f, "%15s") and the same lookup. Then Get from strings on declared types of
+// 7, 100 and 1,000 literals, through their index and through the linear search over the same
+// tables.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <strings.h>
 
@@ -17,6 +21,25 @@
 
 #include "driver/orvane.hpp"
 #include "textio/channel.hpp"
+#include "textio/declared_enumeration.hpp"
+#include "textio/values.hpp"
+
+// Ten, a hundred, a thousand identifiers of Prefix and digits, expanded before a declaration takes
+// them, through ORVANE_BENCH_DECLARE.
+#define ORVANE_BENCH_10(P) P##0, P##1, P##2, P##3, P##4, P##5, P##6, P##7, P##8, P##9
+#define ORVANE_BENCH_100(P)                                                                       \
+  ORVANE_BENCH_10(P##0), ORVANE_BENCH_10(P##1), ORVANE_BENCH_10(P##2), ORVANE_BENCH_10(P##3),     \
+      ORVANE_BENCH_10(P##4), ORVANE_BENCH_10(P##5), ORVANE_BENCH_10(P##6), ORVANE_BENCH_10(P##7), \
+      ORVANE_BENCH_10(P##8), ORVANE_BENCH_10(P##9)
+#define ORVANE_BENCH_1000(P)                                                                          \
+  ORVANE_BENCH_100(P##0), ORVANE_BENCH_100(P##1), ORVANE_BENCH_100(P##2), ORVANE_BENCH_100(P##3),     \
+      ORVANE_BENCH_100(P##4), ORVANE_BENCH_100(P##5), ORVANE_BENCH_100(P##6), ORVANE_BENCH_100(P##7), \
+      ORVANE_BENCH_100(P##8), ORVANE_BENCH_100(P##9)
+#define ORVANE_BENCH_DECLARE(...) ORVANE_ENUMERATION(__VA_ARGS__)
+
+// Names of five characters, as long as a fruit's on average: LIT00 .. LIT99, LT000 .. LT999.
+ORVANE_BENCH_DECLARE(Hundred, ORVANE_BENCH_100(Lit));
+ORVANE_BENCH_DECLARE(Thousand, ORVANE_BENCH_1000(Lt));
 
 namespace {
 
@@ -149,6 +172,55 @@ void Get_fscanf(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * Values);
 }
 
+// Get from strings with an instance: eight texts typed as people type them.
+template <class Enum>
+void Get_Strings(benchmark::State& State, const orvane::Enumeration_IO<Enum>& IO,
+                 const std::array<std::string, 8>& Texts) {
+  for (auto _ : State) {
+    for (const std::string& Text : Texts) {
+      Enum Item;
+      orvane::Positive Last;
+      IO.Get(Text, Item, Last);
+      benchmark::DoNotOptimize(Item);
+      benchmark::DoNotOptimize(Last);
+    }
+  }
+  State.SetItemsProcessed(static_cast<std::int64_t>(State.iterations() * Texts.size()));
+}
+
+const std::array<std::string, 8> Typed_100 = {" lit07", "Lit23 ", "  LIT50", "lit99,",
+                                              "Lit42",  " lIT77", "lit30 x", "LIT01"};
+const std::array<std::string, 8> Typed_1000 = {" lt007", "Lt123 ", "  LT500", "lt999,",
+                                               "Lt042",  " lT777", "lt300 x", "LT001"};
+
+// The instances of the declared types, and instances over the same tables that look names up
+// with the linear search.
+constinit orvane::Enumeration_IO<Hundred> Hundred_IO("channel", "string");
+constinit orvane::Enumeration_IO<Thousand> Thousand_IO("channel", "string");
+
+template <class Enum>
+std::optional<Enum> Searched(std::string_view Text) {
+  using Tables = orvane::Enumeration_Tables<Enum>;
+  std::optional<int> Position;
+  if constexpr (sizeof(typename Tables::Start) == 1)
+    Position = orvane::Find_Enumeration_8(Tables::Names, Tables::Starts, Tables::Count - 1, Text);
+  else
+    Position = orvane::Find_Enumeration_16(Tables::Names, Tables::Starts, Tables::Count - 1, Text);
+  if (!Position) return std::nullopt;
+  return static_cast<Enum>(*Position);
+}
+template <class Enum>
+constexpr orvane::Enumeration_IO<Enum> Searching_IO(orvane::Enumeration_Tables<Enum>::Width,
+                                                    orvane::Enumeration_Tables<Enum>::Image, Searched<Enum>,
+                                                    "channel", "string");
+
+void Get_Declared_7(benchmark::State& State) { Get_Strings(State, orvane::Fruit_IO, Typed); }
+void Get_Declared_100(benchmark::State& State) { Get_Strings(State, Hundred_IO, Typed_100); }
+void Get_Declared_1000(benchmark::State& State) { Get_Strings(State, Thousand_IO, Typed_1000); }
+void Get_Searched_7(benchmark::State& State) { Get_Strings(State, Searching_IO<Fruit>, Typed); }
+void Get_Searched_100(benchmark::State& State) { Get_Strings(State, Searching_IO<Hundred>, Typed_100); }
+void Get_Searched_1000(benchmark::State& State) { Get_Strings(State, Searching_IO<Thousand>, Typed_1000); }
+
 }  // namespace
 
 BENCHMARK(Put_Fruit_IO)->Unit(benchmark::kMillisecond);
@@ -157,5 +229,11 @@ BENCHMARK(Get_Fruit_IO_String);
 BENCHMARK(Get_strncasecmp);
 BENCHMARK(Get_Fruit_IO_Channel)->Unit(benchmark::kMillisecond);
 BENCHMARK(Get_fscanf)->Unit(benchmark::kMillisecond);
+BENCHMARK(Get_Declared_7);
+BENCHMARK(Get_Declared_100);
+BENCHMARK(Get_Declared_1000);
+BENCHMARK(Get_Searched_7);
+BENCHMARK(Get_Searched_100);
+BENCHMARK(Get_Searched_1000);
 
 BENCHMARK_MAIN();

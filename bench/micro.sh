@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the library benchmarks and prints each orvane case against its standard counterpart: the
-# ratio of the least CPU time over the repetitions (the least is the run with the least
-# interference from the rest of the machine).
+# Runs the library benchmarks and prints each orvane case against its standard counterpart, or
+# against another orvane case: the ratio of the least CPU time over the repetitions (the least is
+# the run with the least interference from the rest of the machine).
 # Usage: bench/micro.sh [build-dir] [repetitions]   (defaults: build-bench, 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,8 +36,14 @@ pairs = [(f"{op}_FruitSet", f"{op}_Bitset", 1.5) for op in
 pairs += [("Put_Fruit_IO", "Put_fprintf", 1.0),
           ("Get_Fruit_IO_String", "Get_strncasecmp", 1.2),
           ("Get_Fruit_IO_Channel", "Get_fscanf", 1.0)]
+# Get from strings through a declared type's index: 100 and 1,000 literals against 7; and the
+# index against the linear search over the same tables.
+pairs += [("Get_Declared_100", "Get_Declared_7", 2.0),
+          ("Get_Declared_1000", "Get_Declared_7", 2.0),
+          ("Get_Declared_7", "Get_Searched_7", 1.5),
+          ("Get_Declared_1000", "Get_Searched_1000", 1.0)]
 
-print(f"{'case':24} {'orvane ns':>14} {'standard ns':>14} {'ratio':>6} target")
+print(f"{'case':24} {'orvane ns':>14} {'against ns':>14} {'ratio':>6} target")
 failed = False
 for ours, theirs, target in pairs:
     if ours not in best or theirs not in best:

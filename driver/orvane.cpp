@@ -6,34 +6,9 @@
 
 namespace orvane {
 
-namespace {
-
-std::string_view Fruit_Image(Fruit Item) {
-  return Image_Enumeration_8(static_cast<int>(Item), Fruit_Names, Fruit_Starts);
-}
-
-std::string_view Cars_Image(Cars Item) {
-  return Image_Enumeration_8(static_cast<int>(Item), Cars_Names, Cars_Starts);
-}
-
-// The last position of each type goes with its tables: Mango is 6, Y740 is 5.
-std::optional<Fruit> Fruit_Lookup(std::string_view Text) {
-  const std::optional<int> Position = Find_Enumeration_8(Fruit_Names, Fruit_Starts, 6, Text);
-  if (!Position) return std::nullopt;
-  return static_cast<Fruit>(*Position);
-}
-
-std::optional<Cars> Cars_Lookup(std::string_view Text) {
-  const std::optional<int> Position = Find_Enumeration_8(Cars_Names, Cars_Starts, 5, Text);
-  if (!Position) return std::nullopt;
-  return static_cast<Cars>(*Position);
-}
-
-}  // namespace
-
-constinit Enumeration_IO<Fruit> Fruit_IO(7, Fruit_Image, Fruit_Lookup, "a-tienio:59 instantiated at orvane:24",
+constinit Enumeration_IO<Fruit> Fruit_IO("a-tienio:59 instantiated at orvane:24",
                                          "a-tienio:86 instantiated at orvane:24");
-constinit Enumeration_IO<Cars> Car_IO(5, Cars_Image, Cars_Lookup, "a-tienio:59 instantiated at orvane:25",
+constinit Enumeration_IO<Cars> Car_IO("a-tienio:59 instantiated at orvane:25",
                                       "a-tienio:86 instantiated at orvane:25");
 constinit Enumeration_IO<bool> Boolean_IO(5, Image_Boolean, Find_Boolean, "a-tienio:59 instantiated at orvane:26",
                                           "a-tienio:86 instantiated at orvane:26");

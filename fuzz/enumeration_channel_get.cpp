@@ -19,6 +19,10 @@ namespace {
 
 using namespace orvane;
 using namespace orvane::fuzzing;
+// The model's own character classes, not the library's of the same names.
+using orvane::fuzzing::Is_Digit;
+using orvane::fuzzing::Is_Graphic;
+using orvane::fuzzing::Is_Letter;
 
 constexpr int LM = 10;
 constexpr int PM = 12;

@@ -18,6 +18,10 @@ namespace {
 
 using namespace orvane;
 using namespace orvane::fuzzing;
+// The model's own character classes, not the library's of the same names.
+using orvane::fuzzing::Is_Digit;
+using orvane::fuzzing::Is_Graphic;
+using orvane::fuzzing::Is_Letter;
 
 // The outcome the rules give: "position P last L" with L an offset into From, or the error.
 std::string Expected(const Instance_Model& I, std::string_view From) {

@@ -11,9 +11,20 @@
 
 namespace orvane {
 
-// Element_Type's values are numbered 0 .. Last, in declaration order. Every operation is a pure
-// function of its operands and returns a new set.
-template <class Element_Type, Element_Type Last>
+namespace detail {
+
+// The last value of an enumeration declared with ORVANE_ENUMERATION or ORVANE_ENUMERATION_NAMES
+// (textio/declared_enumeration.hpp), from the declaration the macro leaves beside the type.
+template <class Element_Type>
+constexpr Element_Type Declared_Last() {
+  return static_cast<Element_Type>(Enumeration_Declaration(Element_Type{}).Last_Given());
+}
+
+}  // namespace detail
+
+// Element_Type's values are numbered 0 .. Last, in declaration order; Last may be left out for a
+// declared enumeration. Every operation is a pure function of its operands and returns a new set.
+template <class Element_Type, Element_Type Last = detail::Declared_Last<Element_Type>()>
 class Discrete_Set {
   static constexpr long long Position(Element_Type E) { return static_cast<long long>(E); }
   static constexpr std::size_t Length = static_cast<std::size_t>(Position(Last)) + 1;

@@ -5,12 +5,17 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+#if __has_include(<source_location>)
+#include <source_location>
+#endif
 
 #include "runtime/exceptions.hpp"
 #include "textio/channel.hpp"
+#include "textio/declared_enumeration.hpp"
 #include "textio/enumeration_aux.hpp"
 #include "textio/output.hpp"
 
@@ -18,8 +23,30 @@ namespace orvane {
 
 using Positive = int;  // 1 .. INT_MAX: a string index
 
-// The longest literal an instance can read: every image of a table with 8-bit starts fits.
-inline constexpr int Max_Literal_Width = 255;
+namespace detail {
+
+#if defined(__cpp_lib_source_location)
+using Source_Location = std::source_location;
+#else
+// Where a call stands, for a standard library without std::source_location; the same interface.
+class Source_Location {
+ public:
+  static constexpr Source_Location current(const char* File = __builtin_FILE(), int Line = __builtin_LINE()) {
+    Source_Location Where;
+    Where.File = File;
+    Where.Line = static_cast<std::uint_least32_t>(Line);
+    return Where;
+  }
+  constexpr const char* file_name() const noexcept { return File; }
+  constexpr std::uint_least32_t line() const noexcept { return Line; }
+
+ private:
+  const char* File = "";
+  std::uint_least32_t Line = 0;
+};
+#endif
+
+}  // namespace detail
 
 // One instance per enumeration type. Default_Width and Default_Setting supply Width and Set when a
 // call leaves them out, with the values they hold at the moment of the call.
@@ -33,20 +60,45 @@ class Enumeration_IO {
   // The same as a conversion that raises Constraint_Error when the text names no value.
   using Value_Function = Enum (*)(std::string_view Text);
 
-  // Width: the length of the longest image, 1 .. Max_Literal_Width; another width is rejected at
-  // compile time for a constinit instance, and with Constraint_Error "a-tienio range check failed"
-  // otherwise. The conversion is a Lookup_Function, a Value_Function, or null for an instance
-  // that only writes. The two messages are the instance's own Data_Error texts, for reading from
-  // a channel and from a string.
+  // An instance for a type declared with ORVANE_ENUMERATION or ORVANE_ENUMERATION_NAMES: its width,
+  // images and lookup come from Enumeration_Tables. The two messages are the instance's own
+  // Data_Error texts, for reading from a channel and from a string. Left out (or null), they are
+  // "a-tienio:59 instantiated at UNIT:LINE" and "a-tienio:86 instantiated at UNIT:LINE", UNIT
+  // being the name of the file that declares the instance without directories and extension, and
+  // LINE the line of the declaration (Where, which the caller leaves out).
+  constexpr explicit Enumeration_IO(detail::Source_Location Where = detail::Source_Location::current()) requires
+      Declared_Enumeration<Enum> : Enumeration_IO(nullptr, nullptr, Where) {}
+  constexpr Enumeration_IO(const char* Channel_Message, const char* String_Message,
+                           detail::Source_Location Where = detail::Source_Location::current()) requires
+      Declared_Enumeration<Enum>
+      : Enumeration_IO(Enumeration_Tables<Enum>::Width, Enumeration_Tables<Enum>::Image,
+                       Enumeration_Tables<Enum>::Lookup, nullptr, Channel_Message, String_Message, Where) {}
+
+  // An instance over tables of the caller's own. Width: the length of the longest image, 1 ..
+  // Max_Literal_Width; another width is rejected at compile time for a constinit instance, and with
+  // Constraint_Error "a-tienio range check failed" otherwise. The conversion is a Lookup_Function,
+  // a Value_Function, or null for an instance that only writes. The messages are as above.
   constexpr Enumeration_IO(int Width, Image_Function Image, Lookup_Function Lookup, const char* Channel_Message,
-                           const char* String_Message)
-      : Enumeration_IO(Width, Image, Lookup, nullptr, Channel_Message, String_Message) {}
+                           const char* String_Message,
+                           detail::Source_Location Where = detail::Source_Location::current())
+      : Enumeration_IO(Width, Image, Lookup, nullptr, Channel_Message, String_Message, Where) {}
   constexpr Enumeration_IO(int Width, Image_Function Image, Value_Function Value, const char* Channel_Message,
-                           const char* String_Message)
-      : Enumeration_IO(Width, Image, nullptr, Value, Channel_Message, String_Message) {}
+                           const char* String_Message,
+                           detail::Source_Location Where = detail::Source_Location::current())
+      : Enumeration_IO(Width, Image, nullptr, Value, Channel_Message, String_Message, Where) {}
   constexpr Enumeration_IO(int Width, Image_Function Image, std::nullptr_t, const char* Channel_Message,
-                           const char* String_Message)
-      : Enumeration_IO(Width, Image, nullptr, nullptr, Channel_Message, String_Message) {}
+                           const char* String_Message,
+                           detail::Source_Location Where = detail::Source_Location::current())
+      : Enumeration_IO(Width, Image, nullptr, nullptr, Channel_Message, String_Message, Where) {}
+  constexpr Enumeration_IO(int Width, Image_Function Image, Lookup_Function Lookup,
+                           detail::Source_Location Where = detail::Source_Location::current())
+      : Enumeration_IO(Width, Image, Lookup, nullptr, nullptr, nullptr, Where) {}
+  constexpr Enumeration_IO(int Width, Image_Function Image, Value_Function Value,
+                           detail::Source_Location Where = detail::Source_Location::current())
+      : Enumeration_IO(Width, Image, nullptr, Value, nullptr, nullptr, Where) {}
+  constexpr Enumeration_IO(int Width, Image_Function Image, std::nullptr_t,
+                           detail::Source_Location Where = detail::Source_Location::current())
+      : Enumeration_IO(Width, Image, nullptr, nullptr, nullptr, nullptr, Where) {}
 
   Field Default_Width = 0;
   Type_Set Default_Setting = Upper_Case;
@@ -77,7 +129,7 @@ class Enumeration_IO {
     // Nothing longer than the longest image can name a value.
     std::optional<Enum> Named;
     if (Length <= Width) Named = Convert(std::string_view(Buf.data(), static_cast<std::size_t>(Length)));
-    if (!Named) Raise_Exception(Data_Error, Channel_Message);
+    if (!Named) Raise_Data_Error(Channel_Message, "59");
     Item = *Named;
   }
   void Get(Enum& Item) const { Get(Current_In, Item); }
@@ -94,17 +146,54 @@ class Enumeration_IO {
     Enumeration_Aux::Scan_Enum_Lit(From, Start, Stop);
     Check_Readable();
     const std::optional<Enum> Named = Convert(From.substr(Start, Stop - Start + 1));
-    if (!Named) Raise_Exception(Data_Error, String_Message);
+    if (!Named) Raise_Data_Error(String_Message, "86");
     Item = *Named;
     Last = First + static_cast<Positive>(Stop);
   }
 
  private:
+  // Where: the declaration's place, for the default messages.
   constexpr Enumeration_IO(int Width, Image_Function Image, Lookup_Function Lookup, Value_Function Value,
-                           const char* Channel_Message, const char* String_Message)
+                           const char* Channel_Message, const char* String_Message, detail::Source_Location Where)
       : Width(Width), Image(Image), Lookup(Lookup), Value(Value), Channel_Message(Channel_Message),
         String_Message(String_Message) {
     if (Width < 1 || Width > Max_Literal_Width) Rcheck_12("a-tienio", 0);
+    if (Channel_Message == nullptr || String_Message == nullptr) Set_Unit(Where.file_name(), Where.line());
+  }
+
+  // Unit: "UNIT:LINE" of the declaration, File without its directories and its extension, cut to
+  // what a message of Exception_Msg_Max_Length characters can hold after the default's first words.
+  constexpr void Set_Unit(std::string_view File, std::uint_least32_t Line) {
+    const std::size_t Slash = File.find_last_of("/\\");
+    if (Slash != std::string_view::npos) File.remove_prefix(Slash + 1);
+    const std::size_t Dot = File.rfind('.');
+    if (Dot != std::string_view::npos && Dot > 0) File = File.substr(0, Dot);
+    const auto Add = [this](char C) {
+      if (Unit_Length < Unit.size()) Unit[Unit_Length++] = C;
+    };
+    for (const char C : File) Add(C);
+    Add(':');
+    char Digits[10];
+    int N = 0;
+    do {
+      Digits[N++] = static_cast<char>('0' + Line % 10);
+      Line /= 10;
+    } while (Line != 0);
+    while (N > 0) Add(Digits[--N]);
+  }
+
+  // Data_Error with Message, or, when the instance has none, "a-tienio:CHECK instantiated at " and
+  // the unit of the declaration.
+  [[noreturn]] void Raise_Data_Error(const char* Message, std::string_view Check) const {
+    if (Message != nullptr) Raise_Exception(Data_Error, Message);
+    std::array<char, Exception_Msg_Max_Length> Text;
+    std::size_t Length = 0;
+    for (const std::string_view Part :
+         {std::string_view("a-tienio:"), Check, std::string_view(" instantiated at "),
+          std::string_view(Unit.data(), Unit_Length)})
+      for (const char C : Part)
+        if (Length < Text.size()) Text[Length++] = C;
+    Raise_Exception(Data_Error, std::string_view(Text.data(), Length));
   }
 
   // An instance made without a conversion cannot read; a call would otherwise jump to null.
@@ -131,6 +220,9 @@ class Enumeration_IO {
   Value_Function Value;
   const char* Channel_Message;
   const char* String_Message;
+  // "UNIT:LINE", for the default messages, whose first words take 28 of Exception_Msg_Max_Length.
+  std::array<char, Exception_Msg_Max_Length - 28> Unit{};
+  std::size_t Unit_Length = 0;
 };
 
 }  // namespace orvane

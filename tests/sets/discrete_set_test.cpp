@@ -15,6 +15,7 @@
 
 #include "driver/orvane.hpp"
 #include "support/occurrence.hpp"
+#include "textio/declared_enumeration.hpp"
 
 namespace {
 
@@ -32,6 +33,15 @@ struct Traits<CarSet> {
   using Element = Cars;
   static constexpr int Size = 6;
 };
+
+// Over a declared enumeration the last value comes from the declaration, for an enum declared with
+// its names (the driver's) and for one named apart.
+enum class Mark : unsigned char { Tick, Cross, Blank };
+ORVANE_ENUMERATION_NAMES(Mark, Mark::Blank, "'+'", "'x'", "none");
+static_assert(std::is_same_v<FruitSet, Discrete_Set<Fruit, Fruit::Mango>>);
+static_assert(std::is_same_v<CarSet, Discrete_Set<Cars, Cars::Y740>>);
+static_assert(std::size(Discrete_Set<Mark>::Set_Type{}.Components) == 3);
+static_assert(std::is_same_v<Discrete_Set<Mark>, Discrete_Set<Mark, Mark::Blank>>);
 
 // A set is its array of truth values, in at most one machine word: no count, no pointer.
 static_assert(std::size(FruitSet::Set_Type{}.Components) == 7 && sizeof(FruitSet::Set_Type) <= 8);

@@ -1,0 +1,17 @@
+# Compiles SOURCE with the command COMPILE (its words joined by "|"). With MESSAGE, the compile must
+# fail and its output must hold MESSAGE; without, it must succeed.
+string(REPLACE "|" ";" compile "${COMPILE}")
+execute_process(COMMAND ${compile} ${SOURCE} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT DEFINED MESSAGE)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${SOURCE} did not compile:\n${out}")
+  endif()
+  return()
+endif()
+if(status EQUAL 0)
+  message(FATAL_ERROR "${SOURCE} compiled; it must fail with: ${MESSAGE}")
+endif()
+string(FIND "${out}" "${MESSAGE}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${SOURCE} failed without saying: ${MESSAGE}\n${out}")
+endif()
