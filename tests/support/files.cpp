@@ -33,6 +33,19 @@ Scratch_Directory::~Scratch_Directory() {
   fs::remove_all(Directory, Ignored);
 }
 
+std::string New_File(const std::string& Prefix, const std::string& Bytes) {
+  std::random_device Random;
+  for (int Attempt = 0; Attempt < 100; ++Attempt) {
+    const std::string Path = ::testing::TempDir() + Prefix + std::to_string(Random());
+    std::error_code Error;
+    if (fs::exists(Path, Error)) continue;
+    Write_File(Path, Bytes);
+    return Path;
+  }
+  ADD_FAILURE() << "no new file could be made";
+  return "";
+}
+
 std::string Read_File(const std::string& Path) {
   std::ifstream In(Path, std::ios::binary);
   std::ostringstream Bytes;

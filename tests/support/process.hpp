@@ -99,6 +99,13 @@ std::string This_Program();
 // Windows).
 std::string As_Text(std::string_view Text);
 
+// Sets the environment variable Variable to Value, or unsets it for null.
+void Set_Environment(const char* Variable, const char* Value);
+
+// Where temporary files go when TMPDIR names no directory, with the separator after it: /tmp/ on
+// POSIX, the system's temporary directory on Windows.
+std::string System_Temporary_Directory();
+
 // Whether the program runs under Wine, which delivers some faults with other codes than Windows.
 bool Under_Wine();
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -292,5 +293,14 @@ std::string This_Program() {
 std::string As_Text(std::string_view Text) { return std::string(Text); }
 
 bool Under_Wine() { return false; }
+
+void Set_Environment(const char* Variable, const char* Value) {
+  if (Value != nullptr)
+    setenv(Variable, Value, 1);
+  else
+    unsetenv(Variable);
+}
+
+std::string System_Temporary_Directory() { return "/tmp/"; }
 
 }  // namespace orvane::testing

@@ -2,6 +2,7 @@
 // threads of their own so that neither can fill up while the other is read.
 #include <fcntl.h>
 #include <io.h>
+#include <stdlib.h>
 #include <windows.h>
 
 #include <chrono>
@@ -264,6 +265,18 @@ std::string As_Text(std::string_view Text) {
     Bytes += C;
   }
   return Bytes;
+}
+
+void Set_Environment(const char* Variable, const char* Value) {
+  // An empty value unsets the variable here.
+  _putenv_s(Variable, Value != nullptr ? Value : "");
+}
+
+std::string System_Temporary_Directory() {
+  char Path[MAX_PATH + 1];
+  const DWORD Length = GetTempPathA(sizeof Path, Path);
+  Check(Length > 0 && Length <= MAX_PATH, "GetTempPath");
+  return std::string(Path, Length);
 }
 
 bool Under_Wine() {

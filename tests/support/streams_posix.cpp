@@ -1,6 +1,7 @@
 // Streams holding given bytes on POSIX: an unlinked temporary file, a pipe.
 #include "support/streams.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,5 +30,28 @@ std::FILE* Pipe_Holding(const std::string& Bytes) {
   EXPECT_NE(Stream, nullptr);
   return Stream;
 }
+
+std::FILE* Failing_Stream(const char* Mode) { return std::fopen("/dev/full", Mode); }
+
+void Make_Descriptor_Fail(int Fd) {
+  const int Full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(Full, 0);
+  ASSERT_EQ(dup2(Full, Fd), Fd);
+  close(Full);
+}
+
+void Make_Stream_Fail(std::FILE* Stream) {
+  std::fflush(Stream);
+  Make_Descriptor_Fail(fileno(Stream));
+}
+
+void Make_Reads_Fail(std::FILE* Stream) {
+  const int Directory = open(".", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(Directory, 0);
+  ASSERT_GE(dup2(Directory, fileno(Stream)), 0);
+  close(Directory);
+}
+
+void Close_Descriptor_Under(std::FILE* Stream) { close(fileno(Stream)); }
 
 }  // namespace orvane::testing

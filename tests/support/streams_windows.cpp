@@ -32,4 +32,44 @@ std::FILE* Pipe_Holding(const std::string& Bytes) {
   return Stream;
 }
 
+namespace {
+
+// The write end of a pipe whose reader has gone: every write to it fails.
+int Pipe_Without_Reader() {
+  int Ends[2];
+  if (_pipe(Ends, 4096, _O_BINARY | _O_NOINHERIT) != 0) return -1;
+  _close(Ends[0]);
+  return Ends[1];
+}
+
+}  // namespace
+
+std::FILE* Failing_Stream(const char* Mode) {
+  const int Fd = Pipe_Without_Reader();
+  return Fd < 0 ? nullptr : _fdopen(Fd, Mode);
+}
+
+void Make_Descriptor_Fail(int Fd) {
+  const int Broken = Pipe_Without_Reader();
+  ASSERT_GE(Broken, 0);
+  ASSERT_EQ(_dup2(Broken, Fd), 0);
+  _close(Broken);
+}
+
+void Make_Stream_Fail(std::FILE* Stream) {
+  std::fflush(Stream);
+  Make_Descriptor_Fail(_fileno(Stream));
+}
+
+void Make_Reads_Fail(std::FILE* Stream) {
+  char Name[MAX_PATH + 1];
+  ASSERT_NE(GetTempFileNameA(::testing::TempDir().c_str(), "orv", 0, Name), 0u);
+  const int Write_Only = _open(Name, _O_WRONLY | _O_BINARY | _O_NOINHERIT | _O_TEMPORARY);
+  ASSERT_GE(Write_Only, 0);
+  ASSERT_EQ(_dup2(Write_Only, _fileno(Stream)), 0);
+  _close(Write_Only);
+}
+
+void Close_Descriptor_Under(std::FILE* Stream) { _close(_fileno(Stream)); }
+
 }  // namespace orvane::testing

@@ -1,11 +1,14 @@
 // The file layer's platform calls on Windows, through the C runtime's descriptors: files open in
 // text mode, as the standard streams are, so a line mark is CR LF on disk.
+// rand_s
+#define _CRT_RAND_S
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "textio/detail/platform_files.hpp"
@@ -92,19 +95,42 @@ std::FILE* Open_Temporary(File_Mode Mode, std::string& Path) {
     if (Length == 0 || Length > MAX_PATH) return nullptr;
     Directory = System_Directory;
   }
-  // A new file with a unique name, made by the call; readable and writable by its owner's account.
-  char Name[MAX_PATH + 1];
-  if (GetTempFileNameA(Directory, "orv", 0, Name) == 0) return nullptr;
-  Path = Name;
-  const int Descriptor = _open(Name, Open_Flags(Mode, true), _S_IREAD | _S_IWRITE);
-  std::FILE* Stream = Descriptor < 0 ? nullptr : Stream_On(Descriptor, Mode);
-  if (Stream == nullptr) DeleteFileA(Name);
-  return Stream;
+  Path = Directory;
+  if (Path.back() != '\\' && Path.back() != '/') Path += '/';
+  Path += "orvane-";
+  const std::size_t Stem = Path.size();
+  // A name no file has: made with _O_EXCL, so a name taken meanwhile is tried again with another.
+  constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int Attempt = 0; Attempt < 100; ++Attempt) {
+    Path.resize(Stem);
+    for (int K = 0; K < 6; ++K) {
+      unsigned Random;
+      if (rand_s(&Random) != 0) return nullptr;
+      Path += Letters[Random % (sizeof Letters - 1)];
+    }
+    const int Descriptor = _open(Path.c_str(), Open_Flags(Mode, true) | _O_EXCL, _S_IREAD | _S_IWRITE);
+    if (Descriptor < 0) {
+      if (errno == EEXIST) continue;
+      return nullptr;
+    }
+    std::FILE* Stream = Stream_On(Descriptor, Mode);
+    if (Stream == nullptr) DeleteFileA(Path.c_str());
+    return Stream;
+  }
+  return nullptr;
 }
 
 bool Remove_Path(const char* Path) { return DeleteFileA(Path) != 0; }
 
 bool Truncate_Stream(std::FILE* Stream) { return _chsize_s(_fileno(Stream), 0) == 0; }
+
+// The flush comes first and on its own: Wine's runtime, unlike Windows', reports no failure of the
+// flush fclose makes itself, and takes a read error met before for a failed close.
+bool Close_Stream(std::FILE* Stream) {
+  const bool Flushed = std::fflush(Stream) == 0;
+  std::clearerr(Stream);
+  return std::fclose(Stream) == 0 && Flushed;
+}
 
 // A disk file, as the system's own file type says; a pipe, a console or the NUL device is not.
 bool Is_Regular_Stream(std::FILE* Stream) {
