@@ -216,6 +216,7 @@ const Probe Probes[] = {
     {"divide-by-zero-memory", nullptr, Divide_By_Zero_Memory, nullptr},
 #endif
     {"trap-sent", Bound_Run, [] { Trap_Sent_By_Another_Process(); }, nullptr},
+    {"software-exception", Bound_Run, [] { Raise_Software_Exception(); }, nullptr},
     {"fault-after-unfinished-line", nullptr,
      [] {
        Put("partial");

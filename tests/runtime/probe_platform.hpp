@@ -22,6 +22,10 @@ void Make_Standard_Output_Fail();
 // From here on every character written to the standard error stream faults.
 void Make_Standard_Error_Fault();
 
+// Windows: raises an exception of a program's own code, 0xE0000001, with RaiseException. POSIX
+// has no such thing.
+[[noreturn]] void Raise_Software_Exception();
+
 // Another process sends this one SIGTRAP, and this one waits to be ended by it. POSIX only.
 [[noreturn]] void Trap_Sent_By_Another_Process();
 

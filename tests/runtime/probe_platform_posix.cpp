@@ -38,6 +38,11 @@ void Make_Standard_Output_Fail() {
 
 void Make_Standard_Error_Fault() { stderr = reinterpret_cast<std::FILE*>(8); }
 
+void Raise_Software_Exception() {
+  std::fputs("no software exceptions on POSIX\n", stderr);
+  _exit(120);
+}
+
 void Trap_Sent_By_Another_Process() {
   const pid_t Parent = getpid();
   const pid_t Child = fork();

@@ -44,6 +44,11 @@ void Make_Standard_Error_Fault() {
   stderr->_cnt = INT_MAX;
 }
 
+void Raise_Software_Exception() {
+  RaiseException(0xE0000001, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+  std::_Exit(120);
+}
+
 void Trap_Sent_By_Another_Process() {
   std::fputs("no signals on Windows\n", stderr);
   std::_Exit(120);

@@ -134,6 +134,16 @@ TEST(Frame, ASignalSentByAnotherProcessIsNoFault) {
 #endif
 }
 
+// An exception a program raises itself is no fault: the handler lets it pass, and the platform
+// ends the program with its code, as it would C++ exceptions that nothing catches.
+TEST(Frame, SoftwareExceptionsPassUntouched) {
+#if !defined(_WIN32)
+  GTEST_SKIP() << "Windows only: POSIX has no exceptions that a program raises through the system";
+#else
+  Check_Runs({{FRAME_PROBE, {"software-exception"}, false, "", "", static_cast<int>(0xE0000001u), 0}});
+#endif
+}
+
 // x86-64 raises one trap for a zero divisor and for a quotient too large for its register; the
 // divisor tells them apart, wherever the instruction keeps it.
 TEST(Frame, IntegerDivisionFaultsByTheirDivisor) {
