@@ -182,7 +182,7 @@ bool Release_Channel(File_Type& File) {
       for (const AFCB* F = Open_Files; F != nullptr; F = F->Next)
         if (F != Channel && F->Stream == Channel->Stream) Shared = true;
     }
-    if (!Shared) Close_Failed = std::fclose(Channel->Stream) != 0;
+    if (!Shared) Close_Failed = !Close_Stream(Channel->Stream);
   }
   if (Channel->Is_Temporary_File) Remove_Path(Channel->Path.data());
 

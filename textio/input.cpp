@@ -5,6 +5,7 @@
 
 #include "runtime/exceptions.hpp"
 #include "textio/detail/char_input.hpp"
+#include "textio/detail/stream_calls.hpp"
 
 namespace orvane {
 
@@ -105,19 +106,19 @@ void Check_Read_Status(File_Type File) {
 
 int EOF_Char() { return EOF; }
 
-// The unlocked reads: the system runs one thread, so the stream lock that getc takes on every
-// character would guard against nobody. ungetc has no unlocked form; it runs once per item.
+// The reads take no lock: the system runs one thread, so the stream lock that getc takes on every
+// character would guard against nobody. ungetc runs once per item and keeps its lock.
 int Getc(File_Type File) {
-  const int Ch = getc_unlocked(File->Stream);
+  const int Ch = detail::Read_Char(File->Stream);
   // The platform read gives EOF for a read error too; only the error indicator tells them apart.
-  if (Ch == EOF && ferror_unlocked(File->Stream)) Raise_Exception(Device_Error, "a-textio:778");
+  if (Ch == EOF && detail::Read_Failed(File->Stream)) Raise_Exception(Device_Error, "a-textio:778");
   return Ch;
 }
 
 int Nextc(File_Type File) {
-  const int Ch = getc_unlocked(File->Stream);
+  const int Ch = detail::Read_Char(File->Stream);
   if (Ch == EOF) {
-    if (ferror_unlocked(File->Stream)) Raise_Exception(Device_Error, "a-textio:962");
+    if (detail::Read_Failed(File->Stream)) Raise_Exception(Device_Error, "a-textio:962");
     return EOF;
   }
   if (std::ungetc(Ch, File->Stream) == EOF) Raise_Exception(Device_Error, "a-textio:967");

@@ -87,7 +87,7 @@ void Reset(File_Type File, File_Mode Mode) {
     Open_Failure Why;
     std::FILE* Stream = detail::Open_Path(File->Path.data(), Mode, false, Why);
     if (Stream == nullptr) Raise_Open_Failure(Why, detail::Display_Name(File));
-    Close_Failed = std::fclose(File->Stream) != 0;
+    Close_Failed = !detail::Close_Stream(File->Stream);
     File->Stream = Stream;
     if (File->Is_Unbuffered) Make_Unbuffered(File);
   }

@@ -1,10 +1,7 @@
 #include "textio/output.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "runtime/exceptions.hpp"
+#include "textio/detail/stream_calls.hpp"
 
 namespace orvane {
 
@@ -13,30 +10,15 @@ namespace {
 constexpr int LM = 10;  // line mark
 constexpr int PM = 12;  // page mark
 
-// An unbuffered channel writes to its descriptor itself: with no buffer there is nothing to keep
-// in order, and stdio's unbuffered path costs several times the system call. A short write goes
-// on with the rest, as stdio does.
-bool Write_Descriptor(std::FILE* Stream, const void* Buf, std::size_t Length) {
-  const int Descriptor = fileno(Stream);
-  const char* Next = static_cast<const char*>(Buf);
-  while (Length > 0) {
-    const ssize_t Written = ::write(Descriptor, Next, Length);
-    if (Written < 0 && errno == EINTR) continue;
-    if (Written <= 0) return false;  // 0 for a non-empty write would otherwise loop for ever
-    Next += Written;
-    Length -= static_cast<std::size_t>(Written);
-  }
-  return true;
-}
-
-// False when the character was not written. The stdio calls are the unlocked ones: the system
-// runs on one thread and takes no lock, and a buffered character then costs a few instructions.
+// False when the character was not written. An unbuffered channel writes to its descriptor
+// itself; a buffered one through the stream's buffer without its lock (the system runs one thread),
+// which costs a few instructions a character.
 inline bool Write_Char(AFCB* File, int Ch) {
   if (File->Is_Unbuffered) {
     const unsigned char Byte = static_cast<unsigned char>(Ch);
-    return Write_Descriptor(File->Stream, &Byte, 1);
+    return detail::Write_Descriptor(File->Stream, &Byte, 1);
   }
-  return putc_unlocked(Ch, File->Stream) != EOF;
+  return detail::Write_Char(Ch, File->Stream);
 }
 
 void Put_Char(File_Type File, char Item, const char* Failure) {
@@ -55,8 +37,8 @@ void Putc(int Ch, File_Type File) {
 }
 
 void Write_Buf(AFCB* File, const void* Buf, std::size_t Length) {
-  const bool Written = File->Is_Unbuffered ? Write_Descriptor(File->Stream, Buf, Length)
-                                           : fwrite_unlocked(Buf, Length, 1, File->Stream) == 1;
+  const bool Written = File->Is_Unbuffered ? detail::Write_Descriptor(File->Stream, Buf, Length)
+                                           : detail::Write_Block(Buf, Length, File->Stream);
   if (!Written && Length != 0) Raise_Exception(Device_Error, "s-fileio:1083");
 }
 

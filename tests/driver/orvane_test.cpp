@@ -1,19 +1,25 @@
 // The real program: its report byte for byte, its silence on standard error, its exit status, the
 // system calls it makes, and its report of an output that fails.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/files.hpp"
 #include "support/process.hpp"
 #include "support/report.hpp"
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 namespace {
 
+using orvane::testing::As_Text;
 using orvane::testing::Report;
 using orvane::testing::Run_Options;
 using orvane::testing::Run_Program;
@@ -23,6 +29,7 @@ using orvane::testing::Stream_Setup;
 // no line mark, and the report follows.
 const std::string Failed_Report = "\nraised ZUN.IO_EXCEPTIONS.DEVICE_ERROR : s-fileio:1083\n";
 
+#if !defined(_WIN32)
 std::string Find_In_Path(const std::string& Name) {
   const char* Path = std::getenv("PATH");
   std::istringstream Dirs(Path ? Path : "/usr/bin:/bin");
@@ -32,9 +39,12 @@ std::string Find_In_Path(const std::string& Name) {
   }
   return "";
 }
+#endif
 
+// On Windows each line mark reaches the pipe as CR LF: 227 bytes.
 TEST(Orvane_Program, WritesTheReportAndNothingElse) {
   ASSERT_EQ(Report.size(), 223u);
+  ASSERT_EQ(As_Text(Report).size(), As_Text("\n") == "\n" ? 223u : 227u);
   const std::vector<std::vector<std::string>> Argument_Lists = {{}, {"a", "--help", ""}, {"-"}};
   for (const auto& Arguments : Argument_Lists) {
     SCOPED_TRACE(Arguments.size());
@@ -42,17 +52,14 @@ TEST(Orvane_Program, WritesTheReportAndNothingElse) {
     Options.Arguments = Arguments;
     Options.Input = "APPLE\n";  // never read
     const auto Result = Run_Program(ORVANE_PROGRAM, Options);
-    EXPECT_EQ(Result.Out, Report);
+    EXPECT_EQ(Result.Out, As_Text(Report));
     EXPECT_EQ(Result.Err, "");
     EXPECT_EQ(Result.Exit_Status, 0);
   }
 }
 
 TEST(Orvane_Program, ToARegularFileAndWithoutStandardInput) {
-  std::string Path = ::testing::TempDir() + "orvane_report_XXXXXX";
-  const int Fd = mkstemp(Path.data());
-  ASSERT_GE(Fd, 0);
-  close(Fd);
+  const std::string Path = orvane::testing::New_File("orvane_report_");
   Run_Options Options;
   Options.Stdout = Stream_Setup::File(Path);
   Options.Stdin = Stream_Setup::Closed_Descriptor();
@@ -60,31 +67,32 @@ TEST(Orvane_Program, ToARegularFileAndWithoutStandardInput) {
   std::ifstream In(Path, std::ios::binary);
   std::ostringstream Bytes;
   Bytes << In.rdbuf();
-  EXPECT_EQ(Bytes.str(), Report);
+  In.close();
+  EXPECT_EQ(Bytes.str(), As_Text(Report));
   EXPECT_EQ(Result.Err, "");
   EXPECT_EQ(Result.Exit_Status, 0);
-  unlink(Path.c_str());
+  std::remove(Path.c_str());
 }
 
 TEST(Orvane_Program, FailingStandardOutputIsReported) {
-  for (const Stream_Setup& Out : {Stream_Setup::File("/dev/full"), Stream_Setup::Closed_Descriptor()}) {
+  for (const Stream_Setup& Out : {Stream_Setup::Failing_Output(), Stream_Setup::Closed_Descriptor()}) {
     SCOPED_TRACE(Out.What);
     Run_Options Options;
     Options.Stdout = Out;
     const auto Result = Run_Program(ORVANE_PROGRAM, Options);
-    EXPECT_EQ(Result.Err, Failed_Report);
+    EXPECT_EQ(Result.Err, As_Text(Failed_Report));
     EXPECT_EQ(Result.Exit_Status, 1);
     EXPECT_EQ(Result.Signal, 0);
   }
 }
 
 TEST(Orvane_Program, NinetyWritesOnStandardOutputAndNoneOnStandardError) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Linux only: the writes are counted with strace";
+#else
   const std::string Strace = Find_In_Path("strace");
   if (Strace.empty()) GTEST_SKIP() << "strace is not installed";
-  std::string Log = ::testing::TempDir() + "orvane_strace_XXXXXX";
-  const int Fd = mkstemp(Log.data());
-  ASSERT_GE(Fd, 0);
-  close(Fd);
+  const std::string Log = orvane::testing::New_File("orvane_strace_");
 
   Run_Options Options;
   // A sanitizer build's leak check cannot run under a tracer; it is not what is counted here.
@@ -109,6 +117,7 @@ TEST(Orvane_Program, NinetyWritesOnStandardOutputAndNoneOnStandardError) {
   }
   EXPECT_EQ(On_Out, 90) << Traced;
   EXPECT_EQ(On_Err, 0) << Traced;
+#endif
 }
 
 }  // namespace

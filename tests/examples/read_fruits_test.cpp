@@ -1,16 +1,18 @@
 // The read_fruits example as a real process: standard input from a disk file, a pipe and a
 // terminal, checked byte for byte on standard output and standard error, with the exit status.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/files.hpp"
 #include "support/process.hpp"
 #include "support/terminal.hpp"
 
 namespace {
 
+using orvane::testing::As_Text;
 using orvane::testing::Pseudo_Terminal;
 using orvane::testing::Run_Options;
 using orvane::testing::Run_Program;
@@ -34,12 +36,7 @@ struct Case {
 };
 
 std::string Temporary_File(const std::string& Bytes) {
-  std::string Name = ::testing::TempDir() + "orvane_read_fruits_XXXXXX";
-  const int Fd = mkstemp(Name.data());
-  EXPECT_GE(Fd, 0);
-  EXPECT_EQ(write(Fd, Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size()));
-  close(Fd);
-  return Name;
+  return orvane::testing::New_File("orvane_read_fruits_", Bytes);
 }
 
 std::string Many_Plums(int N, bool Expected) {
@@ -77,27 +74,67 @@ TEST(Read_Fruits, WritesEachNameWithTheInputPositionUntilTheInputEnds) {
         Options.Input = C.Input;
       }
       const auto Result = Run_Program(READ_FRUITS_PROGRAM, Options);
-      EXPECT_EQ(Result.Out, C.Out);
-      EXPECT_EQ(Result.Err, C.Err);
+      EXPECT_EQ(Result.Out, As_Text(C.Out));
+      EXPECT_EQ(Result.Err, As_Text(C.Err));
       EXPECT_EQ(Result.Exit_Status, C.Status);
-      if (!Path.empty()) unlink(Path.c_str());
+      if (!Path.empty()) std::remove(Path.c_str());
     }
   }
 }
 
-// A standard input that cannot be read is a device error, not the end of the input.
+// Standard input stays in the platform's text mode: on Windows CR LF reads as a line mark, from a
+// file and from a pipe alike; on POSIX the CR is a character, which no name holds.
+TEST(Read_Fruits, CarriageReturnBeforeALineFeedFollowsThePlatform) {
+  const std::string Input = "apple\r\nberry\r\n";
+#if defined(_WIN32)
+  const std::string Out = "APPLE 1 1 6\nBERRY 1 2 6\n", Err = "";
+  const int Status = 0;
+#else
+  const std::string Out = "APPLE 1 1 6\n", Err = Bad_Name;
+  const int Status = 1;
+#endif
+  const std::string Path = Temporary_File(Input);
+  for (const bool From_File : {true, false}) {
+    SCOPED_TRACE(From_File ? "disk file" : "pipe");
+    Run_Options Options;
+    if (From_File)
+      Options.Stdin = Stream_Setup::File(Path);
+    else
+      Options.Input = Input;
+    const auto Result = Run_Program(READ_FRUITS_PROGRAM, Options);
+    EXPECT_EQ(Result.Out, As_Text(Out));
+    EXPECT_EQ(Result.Err, As_Text(Err));
+    EXPECT_EQ(Result.Exit_Status, Status);
+  }
+  std::remove(Path.c_str());
+}
+
+// A standard input that cannot be read is a device error, not the end of the input: a closed
+// descriptor, and on POSIX a directory (Windows opens no directory as a stream).
 TEST(Read_Fruits, AnUnreadableInputIsReportedAsADeviceError) {
-  for (const Stream_Setup& In : {Stream_Setup::Closed_Descriptor(), Stream_Setup::File(".")}) {
+  std::vector<Stream_Setup> Inputs = {Stream_Setup::Closed_Descriptor()};
+#if !defined(_WIN32)
+  Inputs.push_back(Stream_Setup::File("."));
+#endif
+  for (const Stream_Setup& In : Inputs) {
     SCOPED_TRACE(In.What == Stream_Setup::Closed ? "closed descriptor" : "directory");
     Run_Options Options;
     Options.Stdin = In;
     const auto Result = Run_Program(READ_FRUITS_PROGRAM, Options);
     EXPECT_EQ(Result.Out, "");
-    EXPECT_EQ(Result.Err, Read_Failed);
+    EXPECT_EQ(Result.Err, As_Text(Read_Failed));
     EXPECT_EQ(Result.Exit_Status, 1);
   }
 }
 
+#if defined(_WIN32)
+TEST(Read_Fruits_On_A_Terminal, EachLineIsAnsweredAsItIsTypedAndEndOfInputEndsTheRun) {
+  GTEST_SKIP() << "POSIX only: it types on a pseudo-terminal, which Windows programs do not read";
+}
+TEST(Read_Fruits_On_A_Terminal, AHangUpInTheMiddleOfANameIsADeviceError) {
+  GTEST_SKIP() << "POSIX only: it types on a pseudo-terminal, which Windows programs do not read";
+}
+#else
 // read_fruits reading a terminal, started with its slave end as standard input.
 class Read_Fruits_On_A_Terminal : public ::testing::Test {
  protected:
@@ -149,5 +186,6 @@ TEST_F(Read_Fruits_On_A_Terminal, AHangUpInTheMiddleOfANameIsADeviceError) {
   EXPECT_EQ(Result.Err, Read_Failed);
   EXPECT_EQ(Result.Exit_Status, 1);
 }
+#endif
 
 }  // namespace

@@ -1,15 +1,15 @@
 // The program's report on a standard output that accepts only N bytes, for every N: the first N
 // bytes arrive, and the failing write, or the line mark that shutdown then owes, is what is reported.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/files.hpp"
 #include "support/process.hpp"
 
 namespace {
@@ -29,7 +29,7 @@ constexpr const char* Blank = "a-textio:1052";      // a trailing blank, one cha
 constexpr const char* Line_Mark = "a-textio:1194";  // a line mark
 
 // The report as the driver writes it: strings as blocks, names padded blank by blank to 10.
-std::vector<Write> Report_Writes() {
+[[maybe_unused]] std::vector<Write> Report_Writes() {
   std::vector<Write> Writes;
   auto Text = [&](const char* S) { Writes.push_back({S, Block}); };
   auto End_Line = [&] { Writes.push_back({"\n", Line_Mark}); };
@@ -55,7 +55,7 @@ std::vector<Write> Report_Writes() {
 // What standard error must hold when the output takes Limit bytes. The write that reaches past the
 // limit fails and leaves the column where it was. On an unfinished line, shutdown must end the line
 // and that line mark fails too, so the shutdown's Program_Error is reported instead.
-std::string Expected_Report(const std::vector<Write>& Writes, std::size_t Limit) {
+[[maybe_unused]] std::string Expected_Report(const std::vector<Write>& Writes, std::size_t Limit) {
   std::size_t Written = 0;
   bool Line_Started = false;
   for (const Write& W : Writes) {
@@ -71,21 +71,16 @@ std::string Expected_Report(const std::vector<Write>& Writes, std::size_t Limit)
 
 class Report_Failure_Points : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char Template[] = "/tmp/orvane-fsize-XXXXXX";
-    ASSERT_NE(mkdtemp(Template), nullptr);
-    Directory = Template;
-  }
-  void TearDown() override {
-    unlink(Output().c_str());
-    rmdir(Directory.c_str());
-  }
-  std::string Output() const { return Directory + "/stdout"; }
+  std::string Output() const { return Scratch / "stdout"; }
 
-  std::string Directory;
+  orvane::testing::Scratch_Directory Scratch;
 };
 
 TEST_F(Report_Failure_Points, EveryPrefixArrivesAndTheFailureIsReported) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "POSIX only: it stops the output at every byte with a file-size limit, which Windows has "
+                  "no way to set; a pipe's reader cannot stop it at an exact byte";
+#else
   const std::vector<Write> Writes = Report_Writes();
   std::string Full;
   for (const Write& W : Writes) Full += W.Bytes;
@@ -117,6 +112,7 @@ TEST_F(Report_Failure_Points, EveryPrefixArrivesAndTheFailureIsReported) {
   // Failing at the start of each of the four lines leaves nothing for shutdown to end.
   EXPECT_EQ(Device_Errors, 22 + 21 + 5 + 5);
   EXPECT_EQ(Program_Errors, 223 - Device_Errors);
+#endif
 }
 
 }  // namespace

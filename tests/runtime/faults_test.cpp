@@ -1,13 +1,13 @@
 // The fault table, code by code, with the access-violation rule on real memory: most of its faults
 // cannot be raised on demand.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "runtime/detail/fault_codes.hpp"
+#include "support/memory.hpp"
 
 namespace {
 
@@ -21,21 +21,11 @@ using orvane::detail::Fault_For;
 // Three pages: two readable, then one that is not.
 class Fault_Table : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    void* Mapped = mmap(nullptr, 3 * Page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(Mapped, MAP_FAILED);
-    Base = reinterpret_cast<std::uintptr_t>(Mapped);
-    ASSERT_EQ(mprotect(reinterpret_cast<void*>(Base + 2 * Page), Page, PROT_NONE), 0);
-  }
-  void TearDown() override { munmap(reinterpret_cast<void*>(Base), 3 * Page); }
-
   // Aligned addresses whose memory 4096 bytes above can, and cannot, be read.
-  std::uintptr_t Readable_Above() const { return Base + Page - 4096; }
-  std::uintptr_t Unreadable_Above() const { return Base + 2 * Page - 4096; }
+  std::uintptr_t Readable_Above() const { return Pages.Base() + Pages.Page_Size() - 4096; }
+  std::uintptr_t Unreadable_Above() const { return Pages.Base() + 2 * Pages.Page_Size() - 4096; }
 
-  std::uintptr_t Page = 0;
-  std::uintptr_t Base = 0;
+  orvane::testing::Test_Pages Pages{3, 1};
 };
 
 struct Case {

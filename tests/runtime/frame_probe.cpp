@@ -1,11 +1,5 @@
 // A program with the same entry as orvane whose main procedure is picked by its first argument, so
 // tests can watch whole runs of the frame: shutdown, the report, faults and the exit status.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -13,6 +7,7 @@
 #include "driver/orvane.hpp"
 #include "runtime/exceptions.hpp"
 #include "runtime/finalization.hpp"
+#include "runtime/probe_platform.hpp"
 #include "runtime/report.hpp"
 #include "runtime/startup.hpp"
 #include "textio/output.hpp"
@@ -20,6 +15,7 @@
 namespace {
 
 using namespace orvane;
+using namespace orvane::testing;
 
 // Faults the compiler can neither see through nor remove.
 
@@ -28,12 +24,7 @@ volatile std::uintptr_t Address_3 = 3;
 void Read_Address_3() { (void)*reinterpret_cast<volatile const char*>(Address_3); }
 
 // Aligned, and the page above it can be read.
-void Write_Read_Only_Page() {
-  const long Page = sysconf(_SC_PAGESIZE);
-  void* Pages = mmap(nullptr, 2 * static_cast<std::size_t>(Page), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (Pages == MAP_FAILED) _exit(120);
-  *static_cast<volatile char*>(Pages) = 1;
-}
+void Write_Read_Only_Page() { *static_cast<volatile char*>(Read_Only_Pages()) = 1; }
 
 // A sanitizer would report the division before it faults. The GNU attribute spelling, which g++
 // and clang++ both take; [[gnu::no_sanitize]] is g++'s alone.
@@ -116,18 +107,6 @@ void Breakpoint() { asm volatile("int3"); }
 void Breakpoint() { asm volatile("brk #0"); }
 #endif
 
-// Another process sends SIGTRAP, which keeps its default action however like a breakpoint it looks.
-void Trap_Sent_By_Another_Process() {
-  const pid_t Parent = getpid();
-  const pid_t Child = fork();
-  if (Child < 0) _exit(120);
-  if (Child == 0) {
-    kill(Parent, SIGTRAP);
-    _exit(0);
-  }
-  for (;;) pause();
-}
-
 volatile bool Keep_Recursing = true;
 
 int Recurse(int Depth) {
@@ -138,19 +117,8 @@ int Recurse(int Depth) {
 }
 
 void Overflow_Stack() {
-  // An unlimited stack would take all memory before it overflows.
-  rlimit Limit;
-  getrlimit(RLIMIT_STACK, &Limit);
-  if (Limit.rlim_cur == RLIM_INFINITY || Limit.rlim_cur > 8 << 20) Limit.rlim_cur = 8 << 20;
-  setrlimit(RLIMIT_STACK, &Limit);
+  Limit_Stack();
   Recurse(0);
-}
-
-// For runs that end by a signal: no core file, and an end in 10 seconds should they loop.
-void Bounded() {
-  rlimit None{0, 0};
-  setrlimit(RLIMIT_CORE, &None);
-  alarm(10);
 }
 
 class Failing_Cleanup final : public Finalizable {
@@ -163,11 +131,20 @@ class Faulting_Cleanup final : public Finalizable {
 };
 class Counting_Cleanup final : public Finalizable {
  public:
-  void Finalize() override { (void)!write(2, "clean-up\n", 9); }
+  void Finalize() override { std::fputs("clean-up\n", stderr); }
+};
+// Says it ran, then overflows the stack a second time.
+class Overflowing_Cleanup final : public Finalizable {
+ public:
+  void Finalize() override {
+    std::fputs("clean-up\n", stderr);
+    Overflow_Stack();
+  }
 };
 constinit Failing_Cleanup Failing;
 constinit Faulting_Cleanup Faulting;
 constinit Counting_Cleanup Counting;
+constinit Overflowing_Cleanup Overflowing;
 
 struct Probe {
   std::string_view Name;
@@ -189,8 +166,7 @@ const Probe Probes[] = {
     {"line-mark-fails", nullptr,
      [] {
        Put("partial");
-       const int Full = open("/dev/full", O_WRONLY);
-       if (Full < 0 || dup2(Full, 1) < 0) _exit(120);
+       Make_Standard_Output_Fail();
      },
      nullptr},
     // Registered after the file layer, so finalized before it.
@@ -210,6 +186,8 @@ const Probe Probes[] = {
      nullptr},
     {"exit-status", nullptr, [] { Set_Exit_Status(3); }, nullptr},
     {"stack-overflow", nullptr, Overflow_Stack, nullptr},
+    // The second overflow needs the guard page of the first back in place.
+    {"stack-overflow-twice", [] { Register_Global_Cleanup(Overflowing); }, Overflow_Stack, nullptr},
     {"read-address-3", nullptr, Read_Address_3, nullptr},
     {"write-read-only-page", nullptr, Write_Read_Only_Page, nullptr},
     {"divide-by-zero", nullptr, Divide_By_Zero, nullptr},
@@ -237,7 +215,8 @@ const Probe Probes[] = {
     {"divide-by-zero-register", nullptr, Divide_By_Zero_Register, nullptr},
     {"divide-by-zero-memory", nullptr, Divide_By_Zero_Memory, nullptr},
 #endif
-    {"trap-sent", Bounded, Trap_Sent_By_Another_Process, nullptr},
+    {"trap-sent", Bound_Run, [] { Trap_Sent_By_Another_Process(); }, nullptr},
+    {"software-exception", Bound_Run, [] { Raise_Software_Exception(); }, nullptr},
     {"fault-after-unfinished-line", nullptr,
      [] {
        Put("partial");
@@ -253,13 +232,13 @@ const Probe Probes[] = {
      },
      nullptr},
     // A report that faults every time it is written: the process must end, not loop.
-    {"fault-in-report", Bounded,
+    {"fault-in-report", Bound_Run,
      [] {
-       stderr = reinterpret_cast<std::FILE*>(8);
+       Make_Standard_Error_Fault();
        Rcheck_04("frame_probe", 1);
      },
      nullptr},
-    {"fault-after-main", Bounded, [] {}, Read_Address_3},
+    {"fault-after-main", Bound_Run, [] {}, Read_Address_3},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Whole runs through the program frame: the real program, and the frame probe's bodies that end
 // unfinished lines, fail at shutdown, fault, and fault again.
 #include <gtest/gtest.h>
-#include <signal.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -11,9 +12,12 @@
 
 namespace {
 
+using orvane::testing::As_Text;
+using orvane::testing::Ended_By_Fault;
 using orvane::testing::Report;
 using orvane::testing::Run_Options;
 using orvane::testing::Run_Program;
+using orvane::testing::Under_Wine;
 
 struct Case {
   const char* Program;
@@ -32,8 +36,8 @@ void Check_Runs(const std::vector<Case>& Cases) {
     Options.Arguments = C.Arguments;
     Options.Merge_Stderr_Into_Stdout = C.Merge;
     const auto Result = Run_Program(C.Program, Options);
-    EXPECT_EQ(Result.Out, C.Out);
-    EXPECT_EQ(Result.Err, C.Err);
+    EXPECT_EQ(Result.Out, As_Text(C.Out));
+    EXPECT_EQ(Result.Err, As_Text(C.Err));
     EXPECT_EQ(Result.Exit_Status, C.Status);
     EXPECT_EQ(Result.Signal, C.Signal);
     EXPECT_FALSE(Result.Core_Dumped);
@@ -42,6 +46,12 @@ void Check_Runs(const std::vector<Case>& Cases) {
 
 // The report of a fault in the main procedure: nothing on standard output, status 1.
 Case Fault(const char* Body, const std::string& Report) { return {FRAME_PROBE, {Body}, false, "", Report, 1}; }
+
+// A run that an access violation ends with no handler left, in the platform's way.
+Case Ends_By_Access_Violation(const char* Body) {
+  const auto End = Ended_By_Fault(SIGSEGV, 0xC0000005);
+  return {FRAME_PROBE, {Body}, false, "", "", End.Exit_Status, End.Signal};
+}
 
 TEST(Frame, RunsEndAsTheFrameSays) {
   Check_Runs({
@@ -63,6 +73,13 @@ TEST(Frame, RunsEndAsTheFrameSays) {
         {FRAME_PROBE, {"finalize-twice"}, false, "partial\n", "clean-up\n", 0},
 
         {FRAME_PROBE, {"stack-overflow"}, false, "", "\nraised STORAGE_ERROR : EXCEPTION_STACK_OVERFLOW\n", 1},
+        // The clean-up overflows the stack again, and that overflow is reported.
+        {FRAME_PROBE,
+         {"stack-overflow-twice"},
+         false,
+         "",
+         "clean-up\n\nraised STORAGE_ERROR : EXCEPTION_STACK_OVERFLOW\n",
+         1},
         {FRAME_PROBE, {"read-address-3"}, false, "", "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n", 1},
         {FRAME_PROBE,
          {"write-read-only-page"},
@@ -101,13 +118,30 @@ TEST(Frame, RunsEndAsTheFrameSays) {
          "\nraised STORAGE_ERROR : stack overflow (or erroneous memory access)\n",
          1},
 
-        // Ends by the signal rather than looping on a report that faults.
-        {FRAME_PROBE, {"fault-in-report"}, false, "", "", -1, SIGSEGV},
+        // Ends by the fault rather than looping on a report that faults.
+        Ends_By_Access_Violation("fault-in-report"),
         // Once main has returned, a fault is the platform's.
-        {FRAME_PROBE, {"fault-after-main"}, false, "", "", -1, SIGSEGV},
-        // A signal sent by another process is no fault, breakpoint or not.
-        {FRAME_PROBE, {"trap-sent"}, false, "", "", -1, SIGTRAP},
+        Ends_By_Access_Violation("fault-after-main"),
   });
+}
+
+TEST(Frame, ASignalSentByAnotherProcessIsNoFault) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "POSIX only: Windows has no signal one process sends another";
+#else
+  // A breakpoint's signal, all the same.
+  Check_Runs({{FRAME_PROBE, {"trap-sent"}, false, "", "", -1, SIGTRAP}});
+#endif
+}
+
+// An exception a program raises itself is no fault: the handler lets it pass, and the platform
+// ends the program with its code, as it would C++ exceptions that nothing catches.
+TEST(Frame, SoftwareExceptionsPassUntouched) {
+#if !defined(_WIN32)
+  GTEST_SKIP() << "Windows only: POSIX has no exceptions that a program raises through the system";
+#else
+  Check_Runs({{FRAME_PROBE, {"software-exception"}, false, "", "", static_cast<int>(0xE0000001u), 0}});
+#endif
 }
 
 // x86-64 raises one trap for a zero divisor and for a quotient too large for its register; the
@@ -118,7 +152,9 @@ TEST(Frame, IntegerDivisionFaultsByTheirDivisor) {
                   "wraps an overflowing quotient, with no fault";
 #else
   const std::string By_Zero = "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_DIVIDE_BY_ZERO\n";
-  const std::string Overflow = "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_OVERFLOW\n";
+  // Wine raises EXCEPTION_INT_DIVIDE_BY_ZERO for every division trap, where Windows raises
+  // EXCEPTION_INT_OVERFLOW for a quotient too large: the report names the code delivered.
+  const std::string Overflow = Under_Wine() ? By_Zero : "\nraised CONSTRAINT_ERROR : EXCEPTION_INT_OVERFLOW\n";
   Check_Runs({
       Fault("divide-by-zero", By_Zero),
       Fault("divide-by-zero-register", By_Zero),

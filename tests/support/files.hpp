@@ -22,6 +22,10 @@ class Scratch_Directory {
   std::string Directory;
 };
 
+// A new file holding Bytes under the test's temporary directory, its name starting with Prefix;
+// the caller removes it.
+std::string New_File(const std::string& Prefix, const std::string& Bytes = "");
+
 std::string Read_File(const std::string& Path);
 void Write_File(const std::string& Path, const std::string& Bytes);
 bool Exists(const std::string& Path);

@@ -1,35 +1,8 @@
 #include "support/streams.hpp"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "textio/input.hpp"
 
 namespace orvane::testing {
-
-std::FILE* Temporary_File_Holding(const std::string& Bytes, File_Mode Mode) {
-  std::string Name = ::testing::TempDir() + "orvane_stream_XXXXXX";
-  const int Fd = mkstemp(Name.data());
-  EXPECT_GE(Fd, 0);
-  unlink(Name.c_str());
-  EXPECT_EQ(write(Fd, Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size()));
-  lseek(Fd, 0, SEEK_SET);
-  std::FILE* Stream = fdopen(Fd, Mode == In_File ? "r" : Mode == Append_File ? "a" : "r+");
-  EXPECT_NE(Stream, nullptr);
-  return Stream;
-}
-
-std::FILE* Pipe_Holding(const std::string& Bytes) {
-  int Ends[2];
-  EXPECT_EQ(pipe(Ends), 0);
-  EXPECT_EQ(write(Ends[1], Bytes.data(), Bytes.size()), static_cast<ssize_t>(Bytes.size()));
-  close(Ends[1]);
-  std::FILE* Stream = fdopen(Ends[0], "r");
-  EXPECT_NE(Stream, nullptr);
-  return Stream;
-}
 
 std::string Rest(File_Type File) {
   std::string Bytes;

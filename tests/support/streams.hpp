@@ -15,6 +15,26 @@ std::FILE* Temporary_File_Holding(const std::string& Bytes, File_Mode Mode = In_
 // The read end of a pipe holding Bytes whose writer has already closed; Bytes must fit the pipe.
 std::FILE* Pipe_Holding(const std::string& Bytes);
 
+// A stream opened with Mode ("w", "a") on which every write fails once it reaches the system, so
+// a buffered write fails at the flush or the close: /dev/full on POSIX; on Windows, which has no
+// such device, a pipe whose reader has gone. It is no regular file.
+std::FILE* Failing_Stream(const char* Mode);
+
+// From here on every write to the descriptor Fd fails: the failing device of Failing_Stream is put
+// under it.
+void Make_Descriptor_Fail(int Fd);
+
+// The same for the descriptor under Stream.
+void Make_Stream_Fail(std::FILE* Stream);
+
+// From here on every read from the descriptor under Stream fails (what its buffer holds is still
+// read): POSIX puts a directory under it, Windows a file opened without read access.
+void Make_Reads_Fail(std::FILE* Stream);
+
+// Closes the descriptor under Stream, which stays open: every write and the close of the stream
+// then fail.
+void Close_Descriptor_Under(std::FILE* Stream);
+
 // The bytes left in File's stream, read raw.
 std::string Rest(File_Type File);
 

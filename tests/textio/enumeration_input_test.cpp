@@ -263,11 +263,11 @@ TEST_F(Enumeration_Input, ChannelsThatCannotBeReadRaiseTheirOwnErrorsAndReadNoth
   Close(Channels.back());
   EXPECT_OCCURRENCE(Fruit_IO.Get(Item), Status_Error, "s-fileio:174");
 
-  // A directory read as a file: every read fails.
-  std::FILE* Directory = std::fopen(".", "r");
-  ASSERT_NE(Directory, nullptr);
+  // Every read fails.
+  std::FILE* Failing = testing::Pipe_Holding("apple");
   Channels.emplace_back();
-  Open(Channels.back(), In_File, Directory, ".");
+  Open(Channels.back(), In_File, Failing, "failing");
+  testing::Make_Reads_Fail(Failing);
   EXPECT_OCCURRENCE(Fruit_IO.Get(Channels.back(), Item), Device_Error, "a-textio:778");
   EXPECT_EQ(Item, Fruit::Berry);
 }

@@ -1,12 +1,9 @@
 // Enumeration output: images from name tables, the padded image on a channel or on the current
 // output, the image in a string, letter case and the line-length rules.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -16,13 +13,19 @@
 #include <vector>
 
 #include "driver/orvane.hpp"
+#include "support/files.hpp"
 #include "support/occurrence.hpp"
+#include "support/streams.hpp"
 #include "textio/characters.hpp"
 #include "textio/enumeration_aux.hpp"
 #include "textio/enumeration_io.hpp"
 #include "textio/generic_aux.hpp"
 #include "textio/images.hpp"
 #include "textio/output.hpp"
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -41,11 +44,8 @@ class Enumeration_Output_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     Open_Standard_Channels();
-    Path = ::testing::TempDir() + "orvane_enum_XXXXXX";
-    const int Fd = mkstemp(Path.data());
-    ASSERT_GE(Fd, 0);
-    close(Fd);
-    std::FILE* Stream = std::fopen(Path.c_str(), "w");
+    Path = orvane::testing::New_File("orvane_enum_");
+    std::FILE* Stream = std::fopen(Path.c_str(), "wb");  // the bytes as written, on every platform
     ASSERT_NE(Stream, nullptr);
     Open(File, Append_File, Stream);  // no empty line of its own at the close
   }
@@ -54,7 +54,7 @@ class Enumeration_Output_Test : public ::testing::Test {
     Fruit_IO.Default_Setting = Upper_Case;
     if (File != nullptr) Close(File);
     Open_Standard_Channels();
-    unlink(Path.c_str());
+    std::remove(Path.c_str());
   }
   std::string Written() {
     Flush(File);
@@ -240,6 +240,7 @@ TEST_F(Enumeration_Output_Test, ChecksOnTheChannel) {
 }
 
 TEST_F(Enumeration_Output_Test, FailureWhileWritingBlanksLeavesTheImage) {
+#if !defined(_WIN32)  // Windows has no file-size limit to stop a file part-way
   Make_Unbuffered(File);
   rlimit Old;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Old), 0);
@@ -252,9 +253,10 @@ TEST_F(Enumeration_Output_Test, FailureWhileWritingBlanksLeavesTheImage) {
   signal(SIGXFSZ, Old_Handler);
   EXPECT_EQ(Written(), "APPLE ");
   EXPECT_EQ(Col(File), 7);
+#endif
 
-  // A failed image write leaves Col; on the full device nothing goes out at all.
-  std::FILE* Full = std::fopen("/dev/full", "a");
+  // A failed image write leaves Col; on the failing device nothing goes out at all.
+  std::FILE* Full = orvane::testing::Failing_Stream("a");
   ASSERT_NE(Full, nullptr);
   File_Type Device = nullptr;
   Open(Device, Append_File, Full);

@@ -1,9 +1,7 @@
 // Reading text channels opened on real regular files, real pipes and streams whose reads fail.
 #include "textio/input.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,12 +116,12 @@ class Input : public ::testing::Test {
     return Channels.back();
   }
 
-  // A channel whose every read fails (a directory read as a file).
+  // A channel on a pipe whose every read fails.
   File_Type& Open_Failing() {
-    std::FILE* Stream = std::fopen(".", "r");
-    EXPECT_NE(Stream, nullptr);
+    std::FILE* Stream = Pipe_Holding("unread");
     Channels.emplace_back();
-    Open(Channels.back(), In_File, Stream, ".");
+    Open(Channels.back(), In_File, Stream, "failing");
+    testing::Make_Reads_Fail(Stream);
     return Channels.back();
   }
 
@@ -554,10 +552,7 @@ TEST_F(Input, ReadErrorAfterTheFirstBytes) {
   char Item = 0;
   Get(File, Item);  // fills the stream's buffer with all three bytes
   EXPECT_EQ(Item, 'a');
-  const int Directory = open(".", O_RDONLY);
-  ASSERT_GE(Directory, 0);
-  ASSERT_GE(dup2(Directory, fileno(File->Stream)), 0);
-  close(Directory);
+  testing::Make_Reads_Fail(File->Stream);
 
   Get(File, Item);
   EXPECT_EQ(Item, 'b');

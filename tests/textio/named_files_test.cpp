@@ -3,9 +3,6 @@
 #include "textio/named_files.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,18 +12,31 @@
 
 #include "support/files.hpp"
 #include "support/occurrence.hpp"
+#include "support/probe.hpp"
 #include "support/process.hpp"
+#include "support/streams.hpp"
 #include "textio/input.hpp"
 #include "textio/output.hpp"
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace orvane {
 namespace {
 
+using testing::As_Text;
 using testing::Exists;
 using testing::Read_File;
-using testing::Run_In_Child;
+using testing::Run_Probe;
 using testing::Scratch_Directory;
 using testing::Write_File;
+
+// The files hold text as the platform writes it: the tests write their own files so, and expect
+// the channels' files so.
+void Write_Text(const std::string& Path, const std::string& Text) { Write_File(Path, As_Text(Text)); }
 
 bool Is_On_Open_Files(const AFCB* File) {
   for (const AFCB* F = Open_Files; F != nullptr; F = F->Next)
@@ -54,17 +64,9 @@ class Environment_Setting {
     const char* Old = std::getenv(Variable);
     Had_Value = Old != nullptr;
     if (Had_Value) Old_Value = Old;
-    if (Value != nullptr)
-      setenv(Variable, Value, 1);
-    else
-      unsetenv(Variable);
+    testing::Set_Environment(Variable, Value);
   }
-  ~Environment_Setting() {
-    if (Had_Value)
-      setenv(Variable, Old_Value.c_str(), 1);
-    else
-      unsetenv(Variable);
-  }
+  ~Environment_Setting() { testing::Set_Environment(Variable, Had_Value ? Old_Value.c_str() : nullptr); }
 
  private:
   const char* Variable;
@@ -120,9 +122,9 @@ TEST_F(Named_Files, CreateMakesTheFileOrEmptiesIt) {
     SCOPED_TRACE(C.Name);
     const std::string Path = Scratch / "created";
     if (C.Existed)
-      Write_File(Path, "old\n");
+      Write_Text(Path, "old\n");
     else
-      unlink(Path.c_str());
+      std::remove(Path.c_str());
     File_Type F = nullptr;
     Create(F, C.Mode, Path);
     ASSERT_NE(F, nullptr);
@@ -141,7 +143,7 @@ TEST_F(Named_Files, CreateMakesTheFileOrEmptiesIt) {
     C.Steps(F);
     Close(F);
     EXPECT_EQ(F, nullptr);
-    EXPECT_EQ(Read_File(Path), C.Bytes);
+    EXPECT_EQ(Read_File(Path), As_Text(C.Bytes));
   }
 }
 
@@ -175,7 +177,7 @@ TEST_F(Named_Files, OpenUsesTheFileAsItsModeSays) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     const std::string Path = Scratch / "existing";
-    Write_File(Path, "ab\ncd\n");
+    Write_Text(Path, "ab\ncd\n");
     File_Type F = nullptr;
     Open(F, C.Mode, Path);
     ASSERT_NE(F, nullptr);
@@ -184,7 +186,7 @@ TEST_F(Named_Files, OpenUsesTheFileAsItsModeSays) {
     EXPECT_EQ(Open_Files, F);
     C.Steps(F);
     Close(F);
-    EXPECT_EQ(Read_File(Path), C.Bytes);
+    EXPECT_EQ(Read_File(Path), As_Text(C.Bytes));
   }
 }
 
@@ -196,8 +198,6 @@ TEST_F(Named_Files, ErrorsNameTheFileAndLeaveTheHandleAlone) {
   const std::string Missing = Scratch / "missing";
   const std::string Plain = Scratch / "plain";
   Write_File(Plain, "text\n");
-  const std::string Loop = Scratch / "loop";
-  ASSERT_EQ(symlink(Loop.c_str(), Loop.c_str()), 0);
   const std::string Long = Directory + "/" + std::string(300, 'n') + "/" + std::string(5000, 'z');
   const std::string Multibyte = std::string(57, 'a') + "\xc3\xa9" + std::string(4000, 'b') + "\xc3\xa9" +
                                 std::string(58, 'c');  // each cut falls inside an "é"
@@ -207,7 +207,14 @@ TEST_F(Named_Files, ErrorsNameTheFileAndLeaveTheHandleAlone) {
     std::function<void(File_Type&)> Call;
     std::string Result;
   };
-  const std::vector<Case> Cases = {
+  // POSIX finds a name too long, and takes any byte but '/' and NUL; Windows refuses control
+  // characters in a name, and finds no file under a directory name too long.
+#if defined(_WIN32)
+  const std::string Too_Long = "no such file or directory", Control_Characters = "bad name";
+#else
+  const std::string Too_Long = "bad name", Control_Characters = "no such file or directory";
+#endif
+  std::vector<Case> Cases = {
       {"Open, no such file", [&](File_Type& F) { Open(F, In_File, Missing); },
        Name_Err + "no such file or directory: \"" + Missing + "\""},
       {"Open Out_File, no such file", [&](File_Type& F) { Open(F, Out_File, Missing); },
@@ -221,15 +228,12 @@ TEST_F(Named_Files, ErrorsNameTheFileAndLeaveTheHandleAlone) {
        Name_Err + "bad name: \"" + Plain + "?x\""},
       {"Create, a NUL inside", [&](File_Type& F) { Create(F, Out_File, std::string("a\0b", 3)); },
        Name_Err + "bad name: \"a?b\""},
-      {"a file used as a directory", [&](File_Type& F) { Open(F, In_File, Plain + "/x"); },
-       Name_Err + "bad name: \"" + Plain + "/x\""},
-      {"a loop of links", [&](File_Type& F) { Open(F, In_File, Loop); }, Name_Err + "bad name: \"" + Loop + "\""},
       {"a name too long, cut in the message", [&](File_Type& F) { Create(F, Out_File, Long); },
-       Name_Err + "bad name: \"" + Cut(Long) + "\""},
+       Name_Err + Too_Long + ": \"" + Cut(Long) + "\""},
       {"a long name cut between characters", [&](File_Type& F) { Open(F, In_File, Multibyte); },
-       Name_Err + "bad name: \"" + std::string(57, 'a') + "..." + std::string(58, 'c') + "\""},
+       Name_Err + Too_Long + ": \"" + std::string(57, 'a') + "..." + std::string(58, 'c') + "\""},
       {"control characters shown as '?'", [&](File_Type& F) { Open(F, In_File, Missing + "\n\r\x1b\x7f"); },
-       Name_Err + "no such file or directory: \"" + Missing + "????\""},
+       Name_Err + Control_Characters + ": \"" + Missing + "????\""},
       {"Open In_File, a directory", [&](File_Type& F) { Open(F, In_File, Directory); },
        Use_Err + "is a directory: \"" + Directory + "\""},
       {"Open Inout_File, a directory", [&](File_Type& F) { Open(F, Inout_File, Directory); },
@@ -249,6 +253,19 @@ TEST_F(Named_Files, ErrorsNameTheFileAndLeaveTheHandleAlone) {
       {"a temporary file, an unknown form", [&](File_Type& F) { Create(F, Out_File, "", " "); },
        Use_Err + "unknown form: \" \""},
   };
+#if !defined(_WIN32)
+  // Names that only a POSIX file system refuses so: a plain file under a path, and a link to itself.
+  const std::string Loop = Scratch / "loop";
+  ASSERT_EQ(symlink(Loop.c_str(), Loop.c_str()), 0);
+  Cases.push_back({"a file used as a directory", [&](File_Type& F) { Open(F, In_File, Plain + "/x"); },
+                   Name_Err + "bad name: \"" + Plain + "/x\""});
+  Cases.push_back(
+      {"a loop of links", [&](File_Type& F) { Open(F, In_File, Loop); }, Name_Err + "bad name: \"" + Loop + "\""});
+#else
+  // Windows looks for the directory a file's name seems to be.
+  Cases.push_back({"a file used as a directory", [&](File_Type& F) { Open(F, In_File, Plain + "/x"); },
+                   Name_Err + "no such file or directory: \"" + Plain + "/x\""});
+#endif
   const AFCB* const Head = Open_Files;
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -278,10 +295,48 @@ TEST_F(Named_Files, AnOpenHandleIsRefused) {
   EXPECT_EQ(F, Before);
   EXPECT_FALSE(Exists(Other));
   Close(F);
-  EXPECT_EQ(Read_File(Path), "kept\n");
+  EXPECT_EQ(Read_File(Path), As_Text("kept\n"));
 }
 
+#if !defined(_WIN32)
+// Root passes every permission check, so the calls run in a process without root's powers. The
+// arguments: the file that cannot be read, the one that cannot be written, the directory that
+// takes no new file.
+ORVANE_PROBE(no_permission) {
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+  static std::vector<std::string> Paths;
+  Paths = Arguments;
+  std::string Seen;
+  const std::function<void(File_Type&)> Calls[] = {
+      [](File_Type& F) { Open(F, In_File, Paths[0]); },
+      [](File_Type& F) { Open(F, Out_File, Paths[1]); },
+      [](File_Type& F) { Open(F, Append_File, Paths[1]); },
+      [](File_Type& F) { Create(F, Out_File, Paths[1]); },
+      [](File_Type& F) { Create(F, Out_File, Paths[2] + "/new"); },
+      [](File_Type& F) {
+        Open(F, In_File, Paths[1]);
+        Skip_Line(F);
+        try {
+          Reset(F, Out_File);
+        } catch (const Exception_Occurrence&) {
+          // Still open for reading, where it was.
+          if (Mode(F) == In_File && Page(F) == 2) throw;
+        }
+      },
+  };
+  for (const auto& Call : Calls) {
+    File_Type F = nullptr;
+    Seen += Outcome([&] { Call(F); }) + "\n";
+  }
+  return write(1, Seen.data(), Seen.size()) < 0 ? 1 : 0;
+}
+#endif
+
 TEST_F(Named_Files, NoPermissionIsAUseError) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "POSIX only: it takes reading and writing away with permission bits, which Windows does "
+                  "not have, and Wine run as root writes a read-only file all the same";
+#else
   const std::string Locked = Scratch / "locked", Read_Only = Scratch / "read-only", Shut = Scratch / "shut";
   Write_File(Locked, "secret\n");
   Write_File(Read_Only, "fixed\n");
@@ -289,35 +344,7 @@ TEST_F(Named_Files, NoPermissionIsAUseError) {
   ASSERT_EQ(chmod(Locked.c_str(), 0), 0);
   ASSERT_EQ(chmod(Read_Only.c_str(), 0444), 0);
   ASSERT_EQ(mkdir(Shut.c_str(), 0555), 0);
-  static std::string Paths[3];
-  Paths[0] = Locked, Paths[1] = Read_Only, Paths[2] = Shut;
-  // Root passes every permission check, so the calls run in a child without root's powers.
-  const auto Result = Run_In_Child([] {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
-    std::string Seen;
-    const std::function<void(File_Type&)> Calls[] = {
-        [](File_Type& F) { Open(F, In_File, Paths[0]); },
-        [](File_Type& F) { Open(F, Out_File, Paths[1]); },
-        [](File_Type& F) { Open(F, Append_File, Paths[1]); },
-        [](File_Type& F) { Create(F, Out_File, Paths[1]); },
-        [](File_Type& F) { Create(F, Out_File, Paths[2] + "/new"); },
-        [](File_Type& F) {
-          Open(F, In_File, Paths[1]);
-          Skip_Line(F);
-          try {
-            Reset(F, Out_File);
-          } catch (const Exception_Occurrence&) {
-            // Still open for reading, where it was.
-            if (Mode(F) == In_File && Page(F) == 2) throw;
-          }
-        },
-    };
-    for (const auto& Call : Calls) {
-      File_Type F = nullptr;
-      Seen += Outcome([&] { Call(F); }) + "\n";
-    }
-    return write(1, Seen.data(), Seen.size()) < 0 ? 1 : 0;
-  });
+  const auto Result = Run_Probe("no_permission", {Locked, Read_Only, Shut});
   EXPECT_EQ(Result.Exit_Status, 0);
   EXPECT_EQ(Result.Out, Use_Err + "no permission: \"" + Locked + "\"\n" +         //
                             Use_Err + "no permission: \"" + Read_Only + "\"\n" +  //
@@ -326,23 +353,30 @@ TEST_F(Named_Files, NoPermissionIsAUseError) {
                             Use_Err + "no permission: \"" + Shut + "/new\"\n" +   //
                             Use_Err + "no permission: \"" + Read_Only + "\"\n");
   EXPECT_EQ(Read_File(Read_Only), "fixed\n");
+#endif
 }
 
+#if !defined(_WIN32)
+// No descriptor left: every one above the standard three is taken away. The argument: the file.
+ORVANE_PROBE(no_descriptor_left) {
+  for (int Fd = 3; Fd < 1024; ++Fd) close(Fd);
+  const rlimit Limit{3, 3};
+  if (setrlimit(RLIMIT_NOFILE, &Limit) != 0) return 2;
+  File_Type F = nullptr;
+  const std::string Seen = Outcome([&] { Open(F, In_File, Arguments.at(0)); }) + (F == nullptr ? "|null" : "|?");
+  return write(1, Seen.data(), Seen.size()) < 0 ? 1 : 0;
+}
+#endif
+
 TEST_F(Named_Files, AnyOtherFailureToOpenIsAUseError) {
-  // No descriptor left: every one above the standard three is taken away.
+#if defined(_WIN32)
+  GTEST_SKIP() << "POSIX only: it runs out of descriptors with a resource limit, which Windows does not have";
+#else
   const std::string Path = Scratch / "plain";
   Write_File(Path, "");
-  static std::string Name;
-  Name = Path;
-  const auto Result = Run_In_Child([] {
-    for (int Fd = 3; Fd < 1024; ++Fd) close(Fd);
-    const rlimit Limit{3, 3};
-    if (setrlimit(RLIMIT_NOFILE, &Limit) != 0) return 2;
-    File_Type F = nullptr;
-    const std::string Seen = Outcome([&] { Open(F, In_File, Name); }) + (F == nullptr ? "|null" : "|?");
-    return write(1, Seen.data(), Seen.size()) < 0 ? 1 : 0;
-  });
+  const auto Result = Run_Probe("no_descriptor_left", {Path});
   EXPECT_EQ(Result.Out, Use_Err + "cannot open: \"" + Path + "\"|null");
+#endif
 }
 
 TEST_F(Named_Files, ATemporaryFileLivesAsLongAsItsChannel) {
@@ -360,9 +394,11 @@ TEST_F(Named_Files, ATemporaryFileLivesAsLongAsItsChannel) {
   EXPECT_TRUE(F->Is_Temporary_File);
   EXPECT_TRUE(F->Is_Regular_File);
   EXPECT_EQ(Open_Files, F);
+#if !defined(_WIN32)  // Windows gives a new file its directory's access rules
   struct stat Status;
   ASSERT_EQ(stat(Path.c_str(), &Status), 0);
   EXPECT_EQ(Status.st_mode & 0777, 0600u);
+#endif
 
   // Written, read back, written again.
   Put_Line(F, "one");
@@ -376,17 +412,17 @@ TEST_F(Named_Files, ATemporaryFileLivesAsLongAsItsChannel) {
   Reset(F, In_File);
   Skip_Line(F, 2);
   EXPECT_EQ(Get_Line(F), "three");
-  EXPECT_EQ(Read_File(Path), "one\ntwo\nthree\n");
+  EXPECT_EQ(Read_File(Path), As_Text("one\ntwo\nthree\n"));
   Close(F);
   EXPECT_FALSE(Exists(Path));
 
-  // Without TMPDIR, or with an empty one, in /tmp. Delete removes the file too, and so does the
-  // shutdown.
+  // Without TMPDIR, or with an empty one, in the system's directory (/tmp). Delete removes the file
+  // too, and so does the shutdown.
   for (const char* Value : {static_cast<const char*>(nullptr), ""}) {
     const Environment_Setting Setting("TMPDIR", Value);
     Create(F, Inout_File);
     const std::string Deleted(F->Path);
-    EXPECT_EQ(Deleted.rfind("/tmp/orvane-", 0), 0u) << Deleted;
+    EXPECT_EQ(Deleted.rfind(testing::System_Temporary_Directory() + "orvane-", 0), 0u) << Deleted;
     Delete(F);
     EXPECT_EQ(F, nullptr);
     EXPECT_FALSE(Exists(Deleted));
@@ -409,10 +445,14 @@ TEST_F(Named_Files, NoTemporaryFileWhereNoneCanBeMade) {
 }
 
 TEST_F(Named_Files, AFailedShutdownStillRemovesTheTemporaryFiles) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "POSIX only: Windows removes no file that is still open, and the channel is";
+#endif
   File_Type Temporary = nullptr, Full = nullptr;
   Create(Temporary);
   const std::string Path(Temporary->Path);
-  Open(Full, Out_File, "/dev/full");
+  Create(Full, Out_File, Scratch / "full");
+  testing::Make_Stream_Fail(Full->Stream);
   Make_Unbuffered(Full);
   // Full, at the head, cannot write the empty line of a file in which nothing was written: the
   // shutdown stops there.
@@ -467,7 +507,7 @@ TEST_F(Named_Files, ResetGoesBackToTheStart) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     const std::string Path = Scratch / "reset";
-    Write_File(Path, "ab\ncd\n");
+    Write_Text(Path, "ab\ncd\n");
     File_Type F = nullptr;
     Open(F, C.From, Path);
     if (C.From != In_File) Set_Line_Length(F, 40);
@@ -489,7 +529,7 @@ TEST_F(Named_Files, ResetGoesBackToTheStart) {
       C.After(F);
     }
     Close(F);
-    EXPECT_EQ(Read_File(Path), C.Bytes);
+    EXPECT_EQ(Read_File(Path), As_Text(C.Bytes));
   }
 }
 
@@ -508,6 +548,7 @@ TEST_F(Named_Files, ResetRefusalsLeaveTheChannelAsItWas) {
   Open(On_Stream, In_File, std::fopen(Path.c_str(), "r"), "a label");
   EXPECT_OCCURRENCE(Reset(On_Stream, Out_File), Use_Error, "textio-named_files: not opened by name: \"a label\"");
 
+#if !defined(_WIN32)  // Windows removes no file that is open, and has no FIFO to open by name
   // The file went away: it cannot be opened again, and the channel reads on where it was.
   File_Type F = nullptr;
   Open(F, In_File, Path);
@@ -530,10 +571,12 @@ TEST_F(Named_Files, ResetRefusalsLeaveTheChannelAsItWas) {
   EXPECT_EQ(Mode(Piped), Inout_File);
   EXPECT_EQ(Line(Piped), 2);  // the line was ended before the refusal
   EXPECT_EQ(Get_Line(Piped), "x");
+#endif
 
   // The unfinished line cannot be handed over.
   File_Type Full = nullptr;
-  Open(Full, Out_File, "/dev/full");
+  Create(Full, Out_File, Scratch / "full");
+  testing::Make_Stream_Fail(Full->Stream);
   Put(Full, "abc");
   EXPECT_OCCURRENCE(Reset(Full, In_File), Device_Error, "s-fileio:394");
   EXPECT_EQ(Mode(Full), Out_File);
@@ -553,13 +596,23 @@ TEST_F(Named_Files, DeleteClosesAndRemovesTheFile) {
   EXPECT_EQ(Current_Output(), nullptr);
 
   // Removed already by someone else: the channel is closed all the same.
+#if !defined(_WIN32)  // Windows removes no file that is open
   Write_File(Path, "x\n");
   Open(F, In_File, Path);
   Record = F;
   unlink(Path.c_str());
+#else
+  // Another handle holds the file open without leave to remove it.
+  Create(F, Out_File, Path);
+  Record = F;
+  std::FILE* Holder = std::fopen(Path.c_str(), "r");
+#endif
   EXPECT_OCCURRENCE(Delete(F), Use_Error, "textio-named_files: cannot delete: \"" + Path + "\"");
   EXPECT_EQ(F, nullptr);
   EXPECT_FALSE(Is_On_Open_Files(Record));
+#if defined(_WIN32)
+  std::fclose(Holder);
+#endif
 }
 
 TEST_F(Named_Files, DeleteRefusesChannelsWithNoFileOfTheirOwn) {
@@ -590,14 +643,14 @@ TEST_F(Named_Files, NameAndFormOfEveryKindOfChannel) {
   EXPECT_EQ(Name(Standard_Err), "*stderr");
   EXPECT_EQ(Form(Standard_Err), "");
   File_Type F = nullptr;
-  Open(F, Out_File, std::fopen("/dev/null", "w"), "a label");
+  Open(F, Out_File, std::tmpfile(), "a label");
   EXPECT_EQ(Name(F), "a label");
   EXPECT_EQ(Form(F), "");
 }
 
 TEST_F(Named_Files, TheShutdownClosesNamedChannelsAndEndsTheirLines) {
   const std::string First = Scratch / "first", Second = Scratch / "second", Third = Scratch / "third";
-  Write_File(Third, "old\n");
+  Write_Text(Third, "old\n");
   File_Type A = nullptr, B = nullptr, C = nullptr;
   Create(A, Out_File, First);
   Create(B, Out_File, Second);
@@ -608,9 +661,9 @@ TEST_F(Named_Files, TheShutdownClosesNamedChannelsAndEndsTheirLines) {
   EXPECT_EQ(Open_Files, C);
   Finalize();
   EXPECT_EQ(Open_Files, nullptr);
-  EXPECT_EQ(Read_File(First), "unfinished\n");
-  EXPECT_EQ(Read_File(Second), "finished\n");
-  EXPECT_EQ(Read_File(Third), "old\nmore\n");
+  EXPECT_EQ(Read_File(First), As_Text("unfinished\n"));
+  EXPECT_EQ(Read_File(Second), As_Text("finished\n"));
+  EXPECT_EQ(Read_File(Third), As_Text("old\nmore\n"));
 }
 
 // Lines and pages written by name and read back by name, with the counters at every line.
@@ -623,7 +676,7 @@ TEST_F(Named_Files, LinesAndPagesRoundTrip) {
   New_Page(Out);
   Put(Out, "three");
   Close(Out);
-  EXPECT_EQ(Read_File(Path), "one\n\n\fthree\n");
+  EXPECT_EQ(Read_File(Path), As_Text("one\n\n\fthree\n"));
 
   File_Type In = nullptr;
   Open(In, In_File, Path);

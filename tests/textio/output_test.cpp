@@ -2,12 +2,9 @@
 // lengths, closing, the checks, the failures and what survives them, the current channels.
 #include "textio/output.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -16,14 +13,24 @@
 #include <string>
 #include <vector>
 
+#include "support/files.hpp"
 #include "support/occurrence.hpp"
+#include "support/probe.hpp"
 #include "support/process.hpp"
+#include "support/streams.hpp"
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
 namespace {
 
 using namespace orvane;
-using orvane::testing::Run_In_Child;
+using orvane::testing::As_Text;
+using orvane::testing::Close_Descriptor_Under;
+using orvane::testing::Failing_Stream;
 using orvane::testing::Run_Options;
+using orvane::testing::Run_Probe;
 using orvane::testing::Stream_Setup;
 
 std::string Read(const std::string& Path) {
@@ -39,6 +46,7 @@ bool Is_On_Open_Files(const AFCB* File) {
   return false;
 }
 
+#if !defined(_WIN32)
 // Runs Operation while regular files cannot grow past Limit bytes: a write that would go past it
 // fails (EFBIG), after writing what still fits.
 template <class Operation>
@@ -53,6 +61,7 @@ void With_File_Size_Limit(rlim_t Limit, Operation Run) {
   setrlimit(RLIMIT_FSIZE, &Old);
   signal(SIGXFSZ, Old_Handler);
 }
+#endif
 
 class Channel_Test : public ::testing::Test {
  protected:
@@ -71,17 +80,12 @@ class Channel_Test : public ::testing::Test {
       if (Open_Files == Head) break;
     }
     Open_Standard_Channels();
-    for (const std::string& Path : Paths) unlink(Path.c_str());
+    for (const std::string& Path : Paths) std::remove(Path.c_str());
   }
 
   std::string New_Path(const std::string& Content = "") {
-    std::string Path = ::testing::TempDir() + "orvane_output_XXXXXX";
-    const int Fd = mkstemp(Path.data());
-    EXPECT_GE(Fd, 0);
-    EXPECT_EQ(write(Fd, Content.data(), Content.size()), static_cast<ssize_t>(Content.size()));
-    close(Fd);
-    Paths.push_back(Path);
-    return Path;
+    Paths.push_back(orvane::testing::New_File("orvane_output_", Content));
+    return Paths.back();
   }
 
   // A channel on an open platform stream.
@@ -93,13 +97,15 @@ class Channel_Test : public ::testing::Test {
     if (Unbuffered) Make_Unbuffered(File);
     return File;
   }
+  // Binary streams, so the file holds exactly the bytes written on every platform; text mode is
+  // what the standard streams and the files opened by name show.
   File_Type Open_Out(const std::string& Path, File_Mode Mode = Out_File, const char* How = "w") {
-    return Open_On(std::fopen(Path.c_str(), How), Mode);
+    return Open_On(std::fopen(Path.c_str(), (std::string(How) + "b").c_str()), Mode);
   }
   // A stream whose descriptor has been closed under it: every write fails, and so does its close.
   File_Type Open_On_Closed_Descriptor(bool Unbuffered) {
-    File_Type File = Open_On(std::fopen(New_Path().c_str(), "w"), Append_File, Unbuffered);
-    close(fileno(File->Stream));
+    File_Type File = Open_On(std::fopen(New_Path().c_str(), "wb"), Append_File, Unbuffered);
+    Close_Descriptor_Under(File->Stream);
     return File;
   }
 
@@ -434,7 +440,7 @@ TEST_F(Channel_Test, FailedWritesRaiseDeviceErrorAndLeaveTheCounters) {
     std::function<File_Type()> Open_Failing;
   };
   const Kind Kinds[] = {
-      {"full device", [] { return Open_On(std::fopen("/dev/full", "a"), Append_File, true); }},
+      {"failing device", [] { return Open_On(Failing_Stream("a"), Append_File, true); }},
       {"closed descriptor", [this] { return Open_On_Closed_Descriptor(true); }},
   };
   struct Case {
@@ -502,6 +508,10 @@ TEST_F(Channel_Test, FailedWritesRaiseDeviceErrorAndLeaveTheCounters) {
 }
 
 TEST_F(Channel_Test, WhatWasWrittenBeforeAFailureStays) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "POSIX only: it needs a file that stops growing part-way through a write (a file-size "
+                  "limit), which Windows has no way to set";
+#else
   const Position_Case Cases[] = {
       // The first line mark stays counted; the failing one does not, and Col is not reset.
       {"New_Line", [](File_Type F) { EXPECT_OCCURRENCE(New_Line(F, 3), Device_Error, "a-textio:1194"); }, "ab\n",
@@ -530,7 +540,7 @@ TEST_F(Channel_Test, WhatWasWrittenBeforeAFailureStays) {
   for (const Position_Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     const std::string Path = New_Path();
-    File_Type F = Open_On(std::fopen(Path.c_str(), "w"), Out_File, true);
+    File_Type F = Open_On(std::fopen(Path.c_str(), "wb"), Out_File, true);
     Put(F, "ab");
     With_File_Size_Limit(3, [&] { C.Steps(F); });
     EXPECT_EQ(Read(Path), C.Bytes);
@@ -540,6 +550,7 @@ TEST_F(Channel_Test, WhatWasWrittenBeforeAFailureStays) {
     F->Mode = Append_File;
     Close(F);
   }
+#endif
 }
 
 TEST_F(Channel_Test, CloseEndsAnUnfinishedLine) {
@@ -603,9 +614,9 @@ TEST_F(Channel_Test, CloseUnlinksAndLeavesTheOthers) {
 }
 
 TEST_F(Channel_Test, FailedStreamCloseRaisesWithTheChannelClosed) {
-  // A buffered full device takes the data and refuses it at the close; a closed descriptor
+  // A buffered failing device takes the data and refuses it at the close; a closed descriptor
   // cannot be closed.
-  File_Type Full = Open_On(std::fopen("/dev/full", "w"));
+  File_Type Full = Open_On(Failing_Stream("w"));
   Put(Full, "abc");
   const AFCB* Record = Full;
   EXPECT_OCCURRENCE(Close(Full), Device_Error, "s-fileio:272");
@@ -623,7 +634,7 @@ TEST_F(Channel_Test, FailedStreamCloseRaisesWithTheChannelClosed) {
 TEST_F(Channel_Test, FailedLineEndingLeavesTheChannelOpen) {
   // The unfinished line is ended before the stream is closed; when that fails, the channel is
   // still open and on the list.
-  File_Type F = Open_On(std::fopen("/dev/full", "w"), Out_File, true);
+  File_Type F = Open_On(Failing_Stream("w"), Out_File, true);
   const AFCB* Record = F;
   EXPECT_OCCURRENCE(Close(F), Device_Error, "a-textio:1194");
   EXPECT_EQ(F, Record);
@@ -632,7 +643,7 @@ TEST_F(Channel_Test, FailedLineEndingLeavesTheChannelOpen) {
 
 TEST_F(Channel_Test, SharedStreamStaysOpenForTheOtherChannel) {
   const std::string Path = New_Path();
-  std::FILE* Stream = std::fopen(Path.c_str(), "w");
+  std::FILE* Stream = std::fopen(Path.c_str(), "wb");
   ASSERT_NE(Stream, nullptr);
   File_Type A = nullptr, B = nullptr;
   Open(A, Out_File, Stream, "shared", Shared_Status_Type::Yes);
@@ -653,7 +664,7 @@ TEST_F(Channel_Test, FlushHandsOverBufferedOutput) {
   EXPECT_EQ(Read(Path), "abc");
   EXPECT_EQ(Col(F), 4);
 
-  File_Type Full = Open_On(std::fopen("/dev/full", "w"), Append_File);
+  File_Type Full = Open_On(Failing_Stream("w"), Append_File);
   Put(Full, "abc");
   EXPECT_OCCURRENCE(Flush(Full), Device_Error, "s-fileio:394");
 }
@@ -701,7 +712,7 @@ TEST_F(Channel_Test, StandardChannelsAfterInitialization) {
   EXPECT_TRUE(F->Is_Regular_File);
   EXPECT_FALSE(F->Is_System_File);
   EXPECT_EQ(Open_Files, F);
-  File_Type Device = Open_On(std::fopen("/dev/full", "w"), Append_File);
+  File_Type Device = Open_On(Failing_Stream("w"), Append_File);
   EXPECT_FALSE(Device->Is_Regular_File);
 }
 
@@ -774,80 +785,80 @@ TEST_F(Channel_Test, FinalizeClosesEveryChannelFromTheHead) {
   EXPECT_OCCURRENCE(Put("x"), Status_Error, "s-fileio:187");
 }
 
-// The real standard streams, in a child.
+// The real standard streams, in a process of their own.
+struct Shutdown_Case {
+  const char* Name;
+  void (*Steps)();
+  std::string Out;
+};
+const Shutdown_Case Shutdown_Cases[] = {
+    {"nothing written", [] {}, ""},
+    {"unfinished line", [] { Put("abc"); }, "abc\n"},
+    {"finished line",
+     [] {
+       Put("abc");
+       New_Line();
+     },
+     "abc\n"},
+    {"empty string", [] { Put(""); }, ""},
+};
+
+ORVANE_PROBE(shutdown) {
+  for (const Shutdown_Case& C : Shutdown_Cases) {
+    if (Arguments.at(0) != C.Name) continue;
+    Open_Standard_Channels();
+    C.Steps();
+    Finalize();
+    return 0;
+  }
+  return 125;
+}
+
 TEST(Standard_Channels, ShutdownEndsAnUnfinishedLineOnce) {
-  struct Case {
-    const char* Name;
-    void (*Steps)();
-    std::string Out;
-  };
-  const Case Cases[] = {
-      {"nothing written", [] {}, ""},
-      {"unfinished line", [] { Put("abc"); }, "abc\n"},
-      {"finished line",
-       [] {
-         Put("abc");
-         New_Line();
-       },
-       "abc\n"},
-      {"empty string", [] { Put(""); }, ""},
-  };
-  for (const Case& C : Cases) {
+  for (const Shutdown_Case& C : Shutdown_Cases) {
     SCOPED_TRACE(C.Name);
-    static void (*Steps)();
-    Steps = C.Steps;
-    const auto Result = Run_In_Child([] {
-      Open_Standard_Channels();
-      Steps();
-      Finalize();
-      return 0;
-    });
-    EXPECT_EQ(Result.Out, C.Out);
+    const auto Result = Run_Probe("shutdown", {C.Name});
+    EXPECT_EQ(Result.Out, As_Text(C.Out));
     EXPECT_EQ(Result.Err, "");
     EXPECT_EQ(Result.Exit_Status, 0);
   }
 }
 
+ORVANE_PROBE(error_closed_first) {
+  Open_Standard_Channels();
+  Put("out");
+  Put(Standard_Error(), "e");
+  orvane::testing::Make_Descriptor_Fail(2);
+  std::string Summary;
+  try {
+    Finalize();
+  } catch (const Exception_Occurrence& X) {
+    Summary = "|" + std::string(Exception_Message(X));
+  }
+  // Standard error failed before it was unlinked; all three are still open.
+  Summary += Open_Files == Standard_Err && Standard_Err->Next == Standard_Out ? "|stderr, stdout" : "|?";
+  Summary += Standard_Out->Next == Standard_In ? ", stdin" : "|?";
+  Summary += Current_Err == nullptr && Current_Out == Standard_Out ? "|current" : "|?";
+  return std::fputs(Summary.c_str(), stdout) < 0;
+}
+
 TEST(Standard_Channels, ErrorIsClosedFirstAndAFailedCloseStopsTheShutdown) {
-  // Standard error is a file that cannot grow: its closing line mark fails, and standard output,
-  // which would be closed next, never gets its own.
-  std::string Path = ::testing::TempDir() + "orvane_stderr_XXXXXX";
-  const int Fd = mkstemp(Path.data());
-  ASSERT_GE(Fd, 0);
-  close(Fd);
+  // Standard error is a file, then a failing device: its closing line mark fails, and standard
+  // output, which would be closed next, never gets its own.
+  const std::string Path = orvane::testing::New_File("orvane_stderr_");
   Run_Options Options;
   Options.Stderr = Stream_Setup::File(Path);
-  const auto Result = Run_In_Child(
-      [] {
-        Open_Standard_Channels();
-        Put("out");
-        Put(Standard_Error(), "e");
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit Limit{1, 1};
-        setrlimit(RLIMIT_FSIZE, &Limit);
-        std::string Summary;
-        try {
-          Finalize();
-        } catch (const Exception_Occurrence& X) {
-          Summary = "|" + std::string(Exception_Message(X));
-        }
-        // Standard error failed before it was unlinked; all three are still open.
-        Summary += Open_Files == Standard_Err && Standard_Err->Next == Standard_Out ? "|stderr, stdout" : "|?";
-        Summary += Standard_Out->Next == Standard_In ? ", stdin" : "|?";
-        Summary += Current_Err == nullptr && Current_Out == Standard_Out ? "|current" : "|?";
-        return write(1, Summary.data(), Summary.size()) < 0;
-      },
-      Options);
+  const auto Result = Run_Probe("error_closed_first", {}, Options);
   EXPECT_EQ(Result.Out, "out|a-textio:1194|stderr, stdout, stdin|current");
   EXPECT_EQ(Read(Path), "e");
   EXPECT_EQ(Result.Exit_Status, 0);
-  unlink(Path.c_str());
+  std::remove(Path.c_str());
 }
 
 }  // namespace
 
 TEST_F(Channel_Test, CountersStopAtTheTopOfCount) {
-  File_Type File = Open_Out("/dev/null");
+  File_Type File = Open_Out(New_Path());
   File->Col = Count_Last - 1;
   Put(File, "abc");
   EXPECT_EQ(Col(File), Count_Last);

@@ -3,8 +3,8 @@
 #include "textio/owned_file.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -13,7 +13,9 @@
 #include "runtime/startup.hpp"
 #include "support/files.hpp"
 #include "support/occurrence.hpp"
+#include "support/probe.hpp"
 #include "support/process.hpp"
+#include "support/streams.hpp"
 #include "textio/input.hpp"
 #include "textio/named_files.hpp"
 #include "textio/output.hpp"
@@ -21,9 +23,10 @@
 namespace orvane {
 namespace {
 
+using testing::As_Text;
 using testing::Exists;
 using testing::Read_File;
-using testing::Run_In_Child;
+using testing::Run_Probe;
 using testing::Scratch_Directory;
 using testing::Write_File;
 
@@ -73,7 +76,7 @@ TEST_F(Owned_Files, TheChannelClosesAtTheEndOfTheScope) {
     EXPECT_TRUE(Exists(Temporary));
   }
   EXPECT_FALSE(Is_On_Open_Files(Record));
-  EXPECT_EQ(Read_File(Path), "unfinished\n");
+  EXPECT_EQ(Read_File(Path), As_Text("unfinished\n"));
   EXPECT_FALSE(Exists(Temporary));
   EXPECT_EQ(Current_Output(), nullptr);
   EXPECT_EQ(Open_Files, Standard_Err);
@@ -102,12 +105,12 @@ TEST_F(Owned_Files, EveryOperationTakesTheOwner) {
   EXPECT_EQ(Mode(F), In_File);
   Close(F);
   EXPECT_FALSE(Is_Open(F));
-  EXPECT_EQ(Read_File(Path), "abcd\nef\n");
+  EXPECT_EQ(Read_File(Path), As_Text("abcd\nef\n"));
 
   Open(F, Append_File, Path);
   Put(F, "g");
   Close(F);
-  EXPECT_EQ(Read_File(Path), "abcd\nef\ng\n");
+  EXPECT_EQ(Read_File(Path), As_Text("abcd\nef\ng\n"));
   Open(F, In_File, std::fopen(Path.c_str(), "r"), "on a stream");
   EXPECT_EQ(Name(F), "on a stream");
   EXPECT_OCCURRENCE(Delete(F), Use_Error, "textio-named_files: not opened by name: \"on a stream\"");
@@ -146,7 +149,7 @@ TEST_F(Owned_Files, MovesCarryTheChannel) {
   Create(C, Out_File, Second);
   Put(C, "replaced");
   C = std::move(B);  // C's own channel is closed first
-  EXPECT_EQ(Read_File(Second), "replaced\n");
+  EXPECT_EQ(Read_File(Second), As_Text("replaced\n"));
   EXPECT_EQ(File_Type(C), Channel);
   EXPECT_EQ(File_Type(B), nullptr);
   auto& Same = C;
@@ -157,7 +160,7 @@ TEST_F(Owned_Files, MovesCarryTheChannel) {
   File_Type Other = C;
   Close(Other);
   EXPECT_EQ(File_Type(C), nullptr);
-  EXPECT_EQ(Read_File(First), "\n");
+  EXPECT_EQ(Read_File(First), As_Text("\n"));
 }
 
 TEST_F(Owned_Files, AClosedChannelIsNotClosedAgain) {
@@ -173,7 +176,7 @@ TEST_F(Owned_Files, AClosedChannelIsNotClosedAgain) {
   EXPECT_EQ(File_Type(Deleted), nullptr);
   Finalize();
   EXPECT_EQ(File_Type(Shut_Down), nullptr);
-  EXPECT_EQ(Read_File(Scratch / "shut down"), "\n");
+  EXPECT_EQ(Read_File(Scratch / "shut down"), As_Text("\n"));
   // The owners end here with nothing to close, and nothing was kept for the shutdown.
 }
 
@@ -189,7 +192,7 @@ TEST_F(Owned_Files, DisownGivesUpTheChannel) {
   ASSERT_TRUE(Is_On_Open_Files(Kept));
   Put(Kept, "still open");
   Close(Kept);
-  EXPECT_EQ(Read_File(Path), "still open\n");
+  EXPECT_EQ(Read_File(Path), As_Text("still open\n"));
   Owned_File Empty;
   EXPECT_EQ(Empty.Disown(), nullptr);
 }
@@ -201,26 +204,27 @@ TEST_F(Owned_Files, AFailedCloseAtTheEndOfTheScopeIsRaisedAtTheShutdown) {
     const char* Name;
     std::function<void(Owned_File&, const std::string&)> Open_Failing;
     std::string Message;  // after: textio-owned_file: closing "NAME" failed:
-    bool Named = true;    // the message names the scratch file, else /dev/full
   };
   const Case Cases[] = {
-      {"a full device refuses the buffer at the close",
-       [](Owned_File& F, const std::string&) {
-         Open(F, Out_File, "/dev/full");
+      {"a failing device refuses the buffer at the close",
+       [](Owned_File& F, const std::string& Path) {
+         Create(F, Out_File, Path);
+         testing::Make_Stream_Fail(File_Type(F)->Stream);
          Put(F, "lost");
        },
-       "s-fileio:272", false},
-      {"a full device refuses the line mark",
-       [](Owned_File& F, const std::string&) {
-         Open(F, Out_File, "/dev/full");
+       "s-fileio:272"},
+      {"a failing device refuses the line mark",
+       [](Owned_File& F, const std::string& Path) {
+         Create(F, Out_File, Path);
+         testing::Make_Stream_Fail(File_Type(F)->Stream);
          Make_Unbuffered(F);
        },
-       "a-textio:1194", false},
+       "a-textio:1194"},
       {"the descriptor was closed underneath",
        [](Owned_File& F, const std::string& Path) {
          Create(F, Out_File, Path);
          Put(F, "lost");
-         close(fileno(File_Type(F)->Stream));
+         testing::Close_Descriptor_Under(File_Type(F)->Stream);
        },
        "s-fileio:272"},
   };
@@ -236,9 +240,8 @@ TEST_F(Owned_Files, AFailedCloseAtTheEndOfTheScopeIsRaisedAtTheShutdown) {
     }
     EXPECT_FALSE(Is_On_Open_Files(Record));
     EXPECT_EQ(Current_Output(), nullptr);
-    EXPECT_OCCURRENCE(
-        Finalize(), Device_Error,
-        "textio-owned_file: closing \"" + (C.Named ? Path : "/dev/full") + "\" failed: " + C.Message);
+    EXPECT_OCCURRENCE(Finalize(), Device_Error,
+                      "textio-owned_file: closing \"" + Path + "\" failed: " + C.Message);
     EXPECT_EQ(Open_Files, nullptr);
     Finalize();  // raised once
     Open_Standard_Channels();
@@ -250,72 +253,83 @@ TEST_F(Owned_Files, OnlyTheFirstFailureIsKeptAndAnErrorUnderWayIsNotHidden) {
   try {
     Owned_File Fine, Second, First;  // they end in the opposite order
     Create(Fine, Out_File, Path);
-    Open(Second, Out_File, "/dev/full");
+    Create(Second, Out_File, Scratch / "second");
+    testing::Make_Stream_Fail(File_Type(Second)->Stream);
     Put(Second, "second");
     Create(First);
     Put(First, "first");
-    close(fileno(File_Type(First)->Stream));
+    testing::Close_Descriptor_Under(File_Type(First)->Stream);
     Raise_Exception(Data_Error, "under way");  // the owners end while it travels: First, Second, Fine
   } catch (const Exception_Occurrence& X) {
     EXPECT_EQ(Exception_Message(X), "under way");
   }
-  EXPECT_EQ(Read_File(Path), "\n");
+  EXPECT_EQ(Read_File(Path), As_Text("\n"));
   EXPECT_EQ(Open_Files, Standard_Err);
   try {
     Finalize();
     ADD_FAILURE() << "nothing raised";
   } catch (const Exception_Occurrence& X) {
     const std::string Message(Exception_Message(X));
-    EXPECT_EQ(Message.rfind("textio-owned_file: closing \"/", 0), 0u) << Message;
-    EXPECT_NE(Message.find("/orvane-"), std::string::npos) << Message;  // the temporary file, First
+    // The temporary file, First.
+    const char* Directory = std::getenv("TMPDIR");
+    const std::string Temporary =
+        (Directory != nullptr && *Directory != '\0' ? std::string(Directory) + "/"
+                                                    : testing::System_Temporary_Directory()) +
+        "orvane-";
+    EXPECT_EQ(Message.rfind("textio-owned_file: closing \"" + Temporary, 0), 0u) << Message;
     EXPECT_TRUE(Message.ends_with("\" failed: s-fileio:272")) << Message;
   }
 }
 
-// A whole program under Run_Main: the report at the end, with exit status 1.
+// A whole program under Run_Main: the report at the end, with exit status 1. The argument: the
+// file to write.
+std::string Run_Path;
+struct Run_Case {
+  const char* Name;
+  void (*Body)();
+  std::string Err;  // after the path, when not empty: " failed: s-fileio:272" and a line mark
+  int Status;
+};
+const Run_Case Run_Cases[] = {
+    {"closed at the end of the scope",
+     [] {
+       Owned_File F;
+       Create(F, Out_File, Run_Path);
+       Put_Line(F, "whole");
+       Put("done");
+     },
+     "", 0},
+    {"the close failed",
+     [] {
+       Owned_File F;
+       Create(F, Out_File, Run_Path + "-lost");
+       testing::Make_Stream_Fail(File_Type(F)->Stream);
+       Put(F, "lost");
+       Put("done");
+     },
+     "-lost\" failed: s-fileio:272\n", 1},
+};
+
+ORVANE_PROBE(owned_file_run) {
+  Run_Path = Arguments.at(1);
+  for (const Run_Case& C : Run_Cases)
+    if (Arguments.at(0) == C.Name) return testing::Run_Frame_With(C.Body);
+  return 125;
+}
+
 TEST(Owned_File_Run, AFailedCloseEndsTheRunWithAReport) {
   Scratch_Directory Scratch;
-  static std::string Path;
-  Path = Scratch / "report";
-  struct Case {
-    const char* Name;
-    void (*Body)();
-    std::string Err;
-    int Status;
-  };
-  const Case Cases[] = {
-      {"closed at the end of the scope",
-       [] {
-         Owned_File F;
-         Create(F, Out_File, Path);
-         Put_Line(F, "whole");
-         Put("done");
-       },
-       "", 0},
-      {"the close failed",
-       [] {
-         Owned_File F;
-         Open(F, Out_File, "/dev/full");
-         Put(F, "lost");
-         Put("done");
-       },
-       "\nraised PROGRAM_ERROR : textio-owned_file: closing \"/dev/full\" failed: s-fileio:272\n", 1},
-  };
-  for (const Case& C : Cases) {
+  const std::string Path = Scratch / "report";
+  for (const Run_Case& C : Run_Cases) {
     SCOPED_TRACE(C.Name);
-    static void (*Body)();
-    Body = C.Body;
-    const auto Result = Run_In_Child([] {
-      char Program[] = "owned_file_test";
-      char* Argv[] = {Program, nullptr};
-      char* Envp[] = {nullptr};
-      return Run_Main(1, Argv, Envp, Body);
-    });
-    EXPECT_EQ(Result.Out, "done\n");  // the standard output's line is ended before any report
-    EXPECT_EQ(Result.Err, C.Err);
+    const auto Result = Run_Probe("owned_file_run", {C.Name, Path});
+    EXPECT_EQ(Result.Out, As_Text("done\n"));  // the standard output's line is ended before any report
+    const std::string Err =
+        C.Err.empty() ? "" : "\nraised PROGRAM_ERROR : textio-owned_file: closing \"" + Path + C.Err;
+    EXPECT_EQ(Result.Err, As_Text(Err));
     EXPECT_EQ(Result.Exit_Status, C.Status);
   }
-  EXPECT_EQ(Read_File(Path), "whole\n");
+  EXPECT_EQ(Read_File(Path), As_Text("whole\n"));
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ bool Remove_Path(const char* Path);
 // Empties the file under Stream, whose buffer has been flushed; false when it cannot.
 bool Truncate_Stream(std::FILE* Stream);
 
+// Closes Stream, handing over what its buffer holds; false when that or the close fails. A read
+// error met before is no failure of the close.
+bool Close_Stream(std::FILE* Stream);
+
 // Whether Stream's descriptor is a regular disk file.
 bool Is_Regular_Stream(std::FILE* Stream);
 

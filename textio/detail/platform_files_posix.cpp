@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "textio/detail/platform_files.hpp"
@@ -96,6 +97,8 @@ std::FILE* Open_Temporary(File_Mode Mode, std::string& Path) {
 bool Remove_Path(const char* Path) { return unlink(Path) == 0; }
 
 bool Truncate_Stream(std::FILE* Stream) { return ftruncate(fileno(Stream), 0) == 0; }
+
+bool Close_Stream(std::FILE* Stream) { return std::fclose(Stream) == 0; }
 
 bool Is_Regular_Stream(std::FILE* Stream) {
   struct stat Status;

@@ -1,3 +1,4 @@
+// Starting programs on POSIX: fork, then exec through the build's emulator when there is one.
 #include "support/process.hpp"
 
 #include <fcntl.h>
@@ -10,7 +11,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -39,6 +42,13 @@ void Connect(int Fd, const Stream_Setup& Setup, int Pipe_End, bool For_Output) {
     case Stream_Setup::Path: {
       const int Flags = For_Output ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
       const int Opened = open(Setup.Target.c_str(), Flags, 0644);
+      if (Opened < 0) _exit(127);
+      dup2(Opened, Fd);
+      close(Opened);
+      break;
+    }
+    case Stream_Setup::Read_Only: {
+      const int Opened = open(Setup.Target.c_str(), O_RDONLY);
       if (Opened < 0) _exit(127);
       dup2(Opened, Fd);
       close(Opened);
@@ -193,8 +203,6 @@ std::vector<char*> Argv_Of(const std::string& Program, const std::vector<std::st
   return Argv;
 }
 
-}  // namespace
-
 Run_Result Run_Forked(const Run_Options& Options, const std::function<void()>& In_Child) {
   const Started Child = Start(Options, In_Child);
   int Fds[2] = {Child.Out, Child.Err};
@@ -204,43 +212,51 @@ Run_Result Run_Forked(const Run_Options& Options, const std::function<void()>& I
   return Result;
 }
 
+}  // namespace
+
+Stream_Setup Stream_Setup::Failing_Output() { return File("/dev/full"); }
+
+Fault_End Ended_By_Fault(int Signal_Number, unsigned) { return {-1, Signal_Number}; }
+
 Run_Result Run_Program(const std::string& Program, const Run_Options& Options) {
   std::vector<std::string> Words;
   std::vector<char*> Argv = Argv_Of(Program, Options.Arguments, Words);
   return Run_Forked(Options, [&] { execvp(Argv[0], Argv.data()); });
 }
 
-Run_Result Run_In_Child(const std::function<int()>& Body, const Run_Options& Options) {
-  return Run_Forked(Options, [&] {
-    const int Status = Body();
-    std::fflush(nullptr);
-    _exit(Status);
-  });
-}
+struct Running_Program::State {
+  pid_t Child = -1;
+  int Fds[2] = {-1, -1};  // standard output and standard error, -1 once closed
+  Run_Result Result;
+};
 
-Running_Program::Running_Program(const std::string& Program, const Run_Options& Options) {
+Running_Program::Running_Program(const std::string& Program, const Run_Options& Options)
+    : Child(std::make_unique<State>()) {
   std::vector<std::string> Words;
   std::vector<char*> Argv = Argv_Of(Program, Options.Arguments, Words);
   const Started Started_Child = Start(Options, [&] { execvp(Argv[0], Argv.data()); });
-  Child = Started_Child.Child;
-  Fds[0] = Started_Child.Out;
-  Fds[1] = Started_Child.Err;
+  Child->Child = Started_Child.Child;
+  Child->Fds[0] = Started_Child.Out;
+  Child->Fds[1] = Started_Child.Err;
 }
 
 Running_Program::~Running_Program() {
-  if (Child < 0) return;
-  kill(Child, SIGKILL);
-  for (int& Fd : Fds)
+  if (Child->Child < 0) return;
+  kill(Child->Child, SIGKILL);
+  for (int& Fd : Child->Fds)
     if (Fd >= 0) close(Fd);
-  Wait_For_Status(Child, Result);
+  Wait_For_Status(Child->Child, Child->Result);
 }
 
+const std::string& Running_Program::Out() const { return Child->Result.Out; }
+const std::string& Running_Program::Err() const { return Child->Result.Err; }
+
 bool Running_Program::Wait_For_Output(std::size_t Length, int Timeout_Ms) {
-  return Collect(Fds, Result, Timeout_Ms, [&] { return Result.Out.size() >= Length; });
+  return Collect(Child->Fds, Child->Result, Timeout_Ms, [&] { return Child->Result.Out.size() >= Length; });
 }
 
 bool Running_Program::Wait_Until_Asleep(int Timeout_Ms) {
-  const std::string Path = "/proc/" + std::to_string(Child) + "/stat";
+  const std::string Path = "/proc/" + std::to_string(Child->Child) + "/stat";
   const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout_Ms);
   do {
     std::ifstream Stat(Path);
@@ -255,14 +271,36 @@ bool Running_Program::Wait_Until_Asleep(int Timeout_Ms) {
 }
 
 Run_Result Running_Program::Finish(int Timeout_Ms) {
-  Collect(Fds, Result, Timeout_Ms, [] { return false; });
-  if (Fds[0] >= 0 || Fds[1] >= 0) {
-    kill(Child, SIGKILL);
-    Collect(Fds, Result, -1, [] { return false; });
+  Collect(Child->Fds, Child->Result, Timeout_Ms, [] { return false; });
+  if (Child->Fds[0] >= 0 || Child->Fds[1] >= 0) {
+    kill(Child->Child, SIGKILL);
+    Collect(Child->Fds, Child->Result, -1, [] { return false; });
   }
-  Wait_For_Status(Child, Result);
-  Child = -1;
-  return Result;
+  Wait_For_Status(Child->Child, Child->Result);
+  Child->Child = -1;
+  return Child->Result;
 }
+
+// Under an emulator too: qemu-user answers for the program it runs.
+std::string This_Program() {
+  std::string Path(4096, '\0');
+  const ssize_t Length = readlink("/proc/self/exe", Path.data(), Path.size());
+  Check(Length > 0, "readlink /proc/self/exe");
+  Path.resize(static_cast<std::size_t>(Length));
+  return Path;
+}
+
+std::string As_Text(std::string_view Text) { return std::string(Text); }
+
+bool Under_Wine() { return false; }
+
+void Set_Environment(const char* Variable, const char* Value) {
+  if (Value != nullptr)
+    setenv(Variable, Value, 1);
+  else
+    unsetenv(Variable);
+}
+
+std::string System_Temporary_Directory() { return "/tmp/"; }
 
 }  // namespace orvane::testing

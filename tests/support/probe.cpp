@@ -1,0 +1,50 @@
+#include "support/probe.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+namespace orvane::testing {
+
+namespace {
+
+constexpr const char* Probe_Option = "--orvane-probe";
+
+// Filled by the registrations, before main.
+std::map<std::string, Probe_Body>& Bodies() {
+  static std::map<std::string, Probe_Body> Registered;
+  return Registered;
+}
+
+}  // namespace
+
+Probe_Registration::Probe_Registration(const char* Name, Probe_Body Body) { Bodies()[Name] = Body; }
+
+Run_Result Run_Probe(const std::string& Name, const std::vector<std::string>& Arguments, Run_Options Options) {
+  if (Bodies().count(Name) == 0) throw std::logic_error("no probe named " + Name);
+  Options.Arguments = {Probe_Option, Name};
+  Options.Arguments.insert(Options.Arguments.end(), Arguments.begin(), Arguments.end());
+  return Run_Program(This_Program(), Options);
+}
+
+int Run_Frame_With(Main_Procedure Body) {
+  char Name[] = "probe";
+  char* Argv[] = {Name, nullptr};
+  char* Envp[] = {nullptr};
+  return Run_Main(1, Argv, Envp, Body);
+}
+
+bool Run_Named_Probe(int Argc, char** Argv, int& Status) {
+  if (Argc < 3 || std::strcmp(Argv[1], Probe_Option) != 0) return false;
+  const auto Found = Bodies().find(Argv[2]);
+  if (Found == Bodies().end()) {
+    std::fprintf(stderr, "no probe named %s\n", Argv[2]);
+    Status = 125;
+    return true;
+  }
+  Status = Found->second(std::vector<std::string>(Argv + 3, Argv + Argc));
+  return true;
+}
+
+}  // namespace orvane::testing
