@@ -38,4 +38,8 @@ void Close_Descriptor_Under(std::FILE* Stream);
 // The bytes left in File's stream, read raw.
 std::string Rest(File_Type File);
 
+// Closes whatever a test left on Open_Files, writing nothing more and ignoring failures, then
+// opens the standard channels afresh (which also forgets a close failure kept for the shutdown).
+void Close_Every_Channel();
+
 }  // namespace orvane::testing

@@ -68,18 +68,7 @@ class Channel_Test : public ::testing::Test {
   void SetUp() override { Open_Standard_Channels(); }
 
   void TearDown() override {
-    // Whatever a failed test left open goes, then the standard channels start afresh.
-    while (Open_Files != nullptr) {
-      AFCB* Head = Open_Files;
-      File_Type Handle = static_cast<Text_AFCB*>(Head);
-      Handle->Mode = In_File;  // nothing more is written on the way out
-      try {
-        Close(Handle);
-      } catch (const Exception_Occurrence&) {
-      }
-      if (Open_Files == Head) break;
-    }
-    Open_Standard_Channels();
+    orvane::testing::Close_Every_Channel();  // whatever a failed test left open
     for (const std::string& Path : Paths) std::remove(Path.c_str());
   }
 

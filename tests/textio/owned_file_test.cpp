@@ -44,17 +44,7 @@ class Owned_Files : public ::testing::Test {
  protected:
   void SetUp() override { Open_Standard_Channels(); }
   void TearDown() override {
-    while (Open_Files != nullptr) {
-      AFCB* Head = Open_Files;
-      File_Type Handle = static_cast<Text_AFCB*>(Head);
-      Handle->Mode = In_File;
-      try {
-        Close(Handle);
-      } catch (const Exception_Occurrence&) {
-      }
-      if (Open_Files == Head) break;
-    }
-    Open_Standard_Channels();  // forgets a failure kept for the shutdown
+    orvane::testing::Close_Every_Channel();  // whatever a failed test left open
   }
 
   Scratch_Directory Scratch;

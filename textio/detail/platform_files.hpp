@@ -9,6 +9,17 @@
 
 namespace orvane::detail {
 
+// The C stream mode for a file opened for Mode: what both platforms hand to their fdopen.
+constexpr const char* Stream_Mode(File_Mode Mode) {
+  switch (Mode) {
+    case In_File: return "r";
+    case Inout_File: return "r+";
+    case Out_File: return "w";
+    case Append_File: return "a";
+  }
+  return "r";
+}
+
 // Why a file could not be opened.
 enum class Open_Failure : unsigned char {
   None,

@@ -13,16 +13,6 @@ namespace orvane::detail {
 
 namespace {
 
-const char* Stream_Mode(File_Mode Mode) {
-  switch (Mode) {
-    case In_File: return "r";
-    case Inout_File: return "r+";
-    case Out_File: return "w";
-    case Append_File: return "a";
-  }
-  return "r";
-}
-
 int Open_Flags(File_Mode Mode, bool Create) {
   int Flags = O_CLOEXEC | O_NOCTTY;
   // Emptying a file needs write access, so a created file is opened for writing even in In_File.

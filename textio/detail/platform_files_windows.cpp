@@ -17,16 +17,6 @@ namespace orvane::detail {
 
 namespace {
 
-const char* Stream_Mode(File_Mode Mode) {
-  switch (Mode) {
-    case In_File: return "r";
-    case Inout_File: return "r+";
-    case Out_File: return "w";
-    case Append_File: return "a";
-  }
-  return "r";
-}
-
 int Open_Flags(File_Mode Mode, bool Create) {
   // Not inherited by the programs this one starts.
   int Flags = _O_NOINHERIT | _O_TEXT;
