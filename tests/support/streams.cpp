@@ -25,4 +25,8 @@ void Close_Every_Channel() {
   Open_Standard_Channels();
 }
 
+void Channel_Fixture::SetUp() { Open_Standard_Channels(); }
+
+void Channel_Fixture::TearDown() { Close_Every_Channel(); }
+
 }  // namespace orvane::testing

@@ -1,6 +1,8 @@
 // Platform streams holding given bytes, for tests that read through a channel.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 
@@ -41,5 +43,13 @@ std::string Rest(File_Type File);
 // Closes whatever a test left on Open_Files, writing nothing more and ignoring failures, then
 // opens the standard channels afresh (which also forgets a close failure kept for the shutdown).
 void Close_Every_Channel();
+
+// For tests that open channels: each starts with the standard channels open and ends with
+// whatever it left open (a failed test) closed.
+class Channel_Fixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
 
 }  // namespace orvane::testing

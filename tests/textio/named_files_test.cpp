@@ -74,14 +74,8 @@ class Environment_Setting {
   std::string Old_Value;
 };
 
-class Named_Files : public ::testing::Test {
+class Named_Files : public orvane::testing::Channel_Fixture {
  protected:
-  void SetUp() override { Open_Standard_Channels(); }
-
-  void TearDown() override {
-    orvane::testing::Close_Every_Channel();  // whatever a failed test left open
-  }
-
   Scratch_Directory Scratch;
 };
 

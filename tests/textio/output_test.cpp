@@ -63,12 +63,10 @@ void With_File_Size_Limit(rlim_t Limit, Operation Run) {
 }
 #endif
 
-class Channel_Test : public ::testing::Test {
+class Channel_Test : public orvane::testing::Channel_Fixture {
  protected:
-  void SetUp() override { Open_Standard_Channels(); }
-
   void TearDown() override {
-    orvane::testing::Close_Every_Channel();  // whatever a failed test left open
+    Channel_Fixture::TearDown();
     for (const std::string& Path : Paths) std::remove(Path.c_str());
   }
 

@@ -40,13 +40,8 @@ bool Is_On_Open_Files(const AFCB* File) {
   return false;
 }
 
-class Owned_Files : public ::testing::Test {
+class Owned_Files : public orvane::testing::Channel_Fixture {
  protected:
-  void SetUp() override { Open_Standard_Channels(); }
-  void TearDown() override {
-    orvane::testing::Close_Every_Channel();  // whatever a failed test left open
-  }
-
   Scratch_Directory Scratch;
 };
 
