@@ -2,7 +2,14 @@
 #include "runtime/exceptions.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <typeinfo>
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
 
 namespace orvane {
 
@@ -68,7 +75,60 @@ static_assert(std::size(Check_Table) == 33);
   Raise_With_Location_And_Msg(Row.Id, File, Line, Row.Text);
 }
 
+// The full name of Foreign_Error: the name of the latest exception that Save_Current_Exception
+// saved as one, NUL-terminated, cut to fit. Static: memory may have run out when it is written.
+char Foreign_Name[512] = "";
+constinit Exception_Data Foreign_Error_Data{Foreign_Name, 1};
+
+// Names Foreign_Error after the type whose mangled name is Mangled; false when it cannot.
+bool Name_Foreign_Error([[maybe_unused]] const char* Mangled) {
+#if __has_include(<cxxabi.h>)
+  if (Mangled == nullptr) return false;
+  int Status = -1;
+  char* Demangled = abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status);
+  if (Demangled == nullptr || Status != 0) {
+    std::free(Demangled);
+    return false;
+  }
+  // libc++ puts the standard library in an inline namespace, std::__1: its types are named as
+  // written, std::runtime_error, whichever library the program uses.
+  const std::string_view Full(Demangled);
+  std::size_t Length = 0;
+  std::size_t K = 0;
+  while (K < Full.size() && Length < sizeof Foreign_Name - 1) {
+    if (Full.substr(K, 7) == "std::__") {
+      std::size_t End = K + 7;
+      while (End < Full.size() && Full[End] >= '0' && Full[End] <= '9') ++End;
+      if (End > K + 7 && Full.substr(End, 2) == "::") {
+        // "std", then on from the "::" after the inline namespace.
+        for (const char C : std::string_view("std"))
+          if (Length < sizeof Foreign_Name - 1) Foreign_Name[Length++] = C;
+        K = End;
+        continue;
+      }
+    }
+    Foreign_Name[Length++] = Full[K++];
+  }
+  Foreign_Name[Length] = '\0';
+  Foreign_Error_Data.Name_Length = static_cast<int>(Length + 1);
+  std::free(Demangled);
+  return true;
+#else
+  return false;
+#endif
+}
+
+// Target := Id with Message, built as Set_Exception_Msg builds it.
+void Save_As(Exception_Occurrence& Target, Exception_Id Id, std::string_view Message) {
+  Target.Id = Id;
+  Target.Num_Tracebacks = 0;
+  Target.Msg_Length = static_cast<int>(std::min<std::size_t>(Message.size(), Exception_Msg_Max_Length));
+  std::copy_n(Message.data(), Target.Msg_Length, Target.Msg);
+}
+
 }  // namespace
+
+const Exception_Id Foreign_Error = &Foreign_Error_Data;
 
 Exception_Occurrence& Get_Current_Excep() { return Current_Occurrence; }
 
@@ -146,6 +206,43 @@ void Save_Occurrence(Exception_Occurrence& Target, const Exception_Occurrence& S
   std::memcpy(Target.Msg, Source.Msg, static_cast<std::size_t>(Source.Msg_Length));
   Target.Num_Tracebacks = Source.Num_Tracebacks;
   std::copy_n(Source.Tracebacks, Source.Num_Tracebacks, Target.Tracebacks);
+}
+
+void Raise_Out_Of_Memory(std::string_view Unit) {
+  char Text[Exception_Msg_Max_Length];
+  const std::string_view Tail = ": out of memory";
+  const std::size_t Length = std::min(Unit.size(), sizeof Text - Tail.size());
+  std::copy_n(Unit.data(), Length, Text);
+  std::copy_n(Tail.data(), Tail.size(), Text + Length);
+  Raise_Exception(Storage_Error, std::string_view(Text, Length + Tail.size()));
+}
+
+void Save_Current_Exception(Exception_Occurrence& Target) noexcept {
+  try {
+    throw;
+  } catch (const Exception_Occurrence& X) {
+    Save_Occurrence(Target, X);
+  } catch (const std::bad_alloc& X) {
+    Save_As(Target, Storage_Error, X.what());
+  } catch (const std::exception& X) {
+    if (Name_Foreign_Error(typeid(X).name()))
+      Save_As(Target, Foreign_Error, X.what());
+    else
+      Save_As(Target, Program_Error, "unknown exception");
+  } catch (...) {
+#if __has_include(<cxxabi.h>)
+    // An exception of another language's runtime has no C++ type; the C++ runtime gives no
+    // exception_ptr for it, and its header holds no type to ask for.
+    if (std::current_exception() != nullptr) {
+      const std::type_info* Type = abi::__cxa_current_exception_type();
+      if (Type != nullptr && Name_Foreign_Error(Type->name())) {
+        Save_As(Target, Foreign_Error, "");
+        return;
+      }
+    }
+#endif
+    Save_As(Target, Program_Error, "unknown exception");
+  }
 }
 
 #define ORVANE_RCHECK(NN) \

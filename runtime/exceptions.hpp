@@ -140,4 +140,18 @@ inline std::string_view Exception_Message(const Exception_Occurrence& X) {
 // Copies identity, message and traceback record.
 void Save_Occurrence(Exception_Occurrence& Target, const Exception_Occurrence& Source);
 
+// Storage_Error "UNIT: out of memory": what the library raises, in place of std::bad_alloc, when
+// memory runs out inside one of its operations.
+[[noreturn]] void Raise_Out_Of_Memory(std::string_view Unit);
+
+// For a handler of any exception (catch (...)): Target receives the occurrence that stands for the
+// exception being handled. An occurrence is copied as it is; std::bad_alloc and its kin become
+// Storage_Error with their what(); any other std::exception an error whose full name is its
+// dynamic type's, demangled (std::runtime_error), with its what() as the message; any other type an
+// error named after its type with no message (int). An exception whose type the platform cannot
+// name is Program_Error "unknown exception". The names of the last two kinds share one identity,
+// Foreign_Error, whose full name is that of the latest exception saved.
+void Save_Current_Exception(Exception_Occurrence& Target) noexcept;
+extern const Exception_Id Foreign_Error;
+
 }  // namespace orvane
