@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <new>
 
 #include "runtime/exceptions.hpp"
 #include "runtime/finalization.hpp"
@@ -70,7 +72,7 @@ void Open_Standard(Text_AFCB& Record, std::FILE* Stream, std::string_view Name, 
   Record.Is_Unbuffered = false;
 }
 
-// A copy on the heap; a path copy ends in a NUL, which the view leaves out.
+// A copy on the heap; a path copy ends in a NUL, which the view leaves out. Throws std::bad_alloc.
 std::string_view Copy_Text(std::string_view Text, bool With_Nul = false) {
   if (Text.empty()) return {};
   char* Copy = new char[Text.size() + (With_Nul ? 1 : 0)];
@@ -152,10 +154,19 @@ void Check_Not_Open(File_Type File) {
 
 void Open_Channel(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name, std::string_view Path,
                   bool Temporary, Shared_Status_Type Shared) {
-  auto* Record = static_cast<Text_AFCB*>(Standard_In_Record.AFCB_Allocate());
+  Text_AFCB* Record = nullptr;
+  try {
+    Record = static_cast<Text_AFCB*>(Standard_In_Record.AFCB_Allocate());
+    Record->Name = Copy_Text(Name);
+    Record->Path = Copy_Text(Path, true);
+  } catch (const std::bad_alloc&) {
+    if (Record != nullptr) {
+      Release_Text(Record->Name);
+      Record->AFCB_Free();
+    }
+    Raise_Out_Of_Memory("textio-channel");
+  }
   Record->Stream = Stream;
-  Record->Name = Copy_Text(Name);
-  Record->Path = Copy_Text(Path, true);
   Record->Mode = Mode;
   Record->Is_Regular_File = Is_Regular_Stream(Stream);
   Record->Is_Temporary_File = Temporary;
@@ -264,8 +275,17 @@ void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view N
 
 void Close(File_Type& File) {
   Check_File_Open(File);
-  File->AFCB_Close();
-  if (!detail::Release_Channel(File)) Raise_Exception(Device_Error, "s-fileio:272");
+  Exception_Occurrence Failure;
+  bool Failed = false;
+  try {
+    File->AFCB_Close();
+  } catch (const Exception_Occurrence& X) {
+    Save_Occurrence(Failure, X);
+    Failed = true;
+  }
+  const bool Stream_Closed = detail::Release_Channel(File);
+  if (Failed) Reraise_Occurrence_Always(Failure);
+  if (!Stream_Closed) Raise_Exception(Device_Error, "s-fileio:272");
 }
 
 void Finalize() {
@@ -291,6 +311,16 @@ void Finalize() {
     Has_Deferred_Failure = false;
     Save_Occurrence(Failure, Deferred_Failure);
     Reraise_Occurrence_Always(Failure);
+  }
+}
+
+void Forget_Owners_Within(const void* Low, const void* High) {
+  const auto In = [Low, High](const void* Address) {
+    return std::less_equal<const void*>()(Low, Address) && std::less<const void*>()(Address, High);
+  };
+  for (AFCB* F = Open_Files; F != nullptr; F = F->Next) {
+    auto* Channel = static_cast<Text_AFCB*>(F);
+    if (Channel->Owner != nullptr && In(Channel->Owner)) Channel->Owner = nullptr;
   }
 }
 

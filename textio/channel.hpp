@@ -142,15 +142,21 @@ void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view N
           Shared_Status_Type Shared = Shared_Status_Type::No);
 
 // Closes the channel and makes the handle null; a temporary file is removed, failures ignored.
-// Null handle: Status_Error "s-fileio:163"; a failed close of the platform stream: Device_Error
-// "s-fileio:272", raised with the channel closed. A failure to end the unfinished line (a Device_Error
-// of the write) leaves the channel open.
+// Null handle: Status_Error "s-fileio:163". The channel is closed whatever fails on the way: a
+// failure to end the unfinished line (the Device_Error of the write) or of the platform stream's
+// close (Device_Error "s-fileio:272") is raised once the channel is off Open_Files and the handle
+// null; when both fail, the first.
 void Close(File_Type& File);
 
 // Closes every open channel from the head of Open_Files. An error leaves at once, with the rest still
 // open, after removing the temporary files of the channels left open. Then, when an Owned_File
 // failed to close its channel, that first failure is raised again.
 void Finalize();
+
+// After a hardware fault: the channels whose owner (an Owned_File) lies in [Low, High), stack that
+// the fault left without running its clean-up, lose the owner without a write to it. They stay
+// open, for the shutdown to close.
+void Forget_Owners_Within(const void* Low, const void* High);
 
 // Creates the three standard channels and makes them current; standard output and standard error
 // become unbuffered. A failure an Owned_File kept for the shutdown is forgotten.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string>
 
 #include "runtime/exceptions.hpp"
@@ -33,7 +34,11 @@ void Put_Lower(File_Type File, std::string_view Image) {
   std::string Large;
   char* Copy = Small.data();
   if (Image.size() > Small.size()) {
-    Large.resize(Image.size());
+    try {
+      Large.resize(Image.size());
+    } catch (const std::bad_alloc&) {
+      Raise_Out_Of_Memory("textio-enumeration_aux");
+    }
     Copy = Large.data();
   }
   std::transform(Image.begin(), Image.end(), Copy, Lower);

@@ -1,5 +1,6 @@
 #include "textio/named_files.hpp"
 
+#include <new>
 #include <string>
 
 #include "runtime/exceptions.hpp"
@@ -14,7 +15,40 @@ namespace {
 using detail::Open_Failure;
 using detail::Raise_With_Name;
 
+constexpr std::string_view Unit_Name = "textio-named_files";
 constexpr std::string_view Unit = "textio-named_files: ";
+
+// Text as a string of its own; memory running out is Storage_Error.
+std::string Copy_Of(std::string_view Text) {
+  try {
+    return std::string(Text);
+  } catch (const std::bad_alloc&) {
+    Raise_Out_Of_Memory(Unit_Name);
+  }
+}
+
+// The absolute form of Path, so that Reset, Delete and the removal of a temporary file find the
+// same file after the working directory changes.
+std::string Absolute(const std::string& Path) {
+  try {
+    return detail::Absolute_Path(Path);
+  } catch (const std::bad_alloc&) {
+    Raise_Out_Of_Memory(Unit_Name);
+  }
+}
+
+// Makes the channel on Stream, which this unit opened from Path: when that fails, the stream is
+// closed and a temporary file removed, so that nothing is left behind.
+void Open_Opened(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name, const std::string& Path,
+                 bool Temporary) {
+  try {
+    detail::Open_Channel(File, Mode, Stream, Name, Path, Temporary, Shared_Status_Type::No);
+  } catch (const Exception_Occurrence&) {
+    detail::Close_Stream(Stream);
+    if (Temporary) detail::Remove_Path(Path.c_str());
+    throw;
+  }
+}
 
 [[noreturn]] void Raise_About(Exception_Id Id, std::string_view What, std::string_view Name) {
   char Before[64];
@@ -44,11 +78,14 @@ void Check_Opened_By_Name(File_Type File) {
 void Open_Named(File_Type& File, File_Mode Mode, std::string_view Name, bool Create) {
   // The platform takes a NUL-terminated path: a NUL inside would silently name another file.
   if (Name.empty() || Name.find('\0') != std::string_view::npos) Raise_About(Name_Error, "bad name", Name);
-  const std::string Path(Name);
+  const std::string Given = Copy_Of(Name);
+  // Resolved before the file is opened, from the same working directory, so that nothing but the
+  // channel can fail once the stream is open.
+  const std::string Path = Absolute(Given);
   Open_Failure Why;
-  std::FILE* Stream = detail::Open_Path(Path.c_str(), Mode, Create, Why);
+  std::FILE* Stream = detail::Open_Path(Given.c_str(), Mode, Create, Why);
   if (Stream == nullptr) Raise_Open_Failure(Why, Name);
-  detail::Open_Channel(File, Mode, Stream, Name, Path, false, Shared_Status_Type::No);
+  Open_Opened(File, Mode, Stream, Name, Path, false);
 }
 
 }  // namespace
@@ -58,9 +95,21 @@ void Create(File_Type& File, File_Mode Mode, std::string_view Name, std::string_
   Check_Form(Form);
   if (!Name.empty()) return Open_Named(File, Mode, Name, true);
   std::string Path;
-  std::FILE* Stream = detail::Open_Temporary(Mode, Path);
+  std::FILE* Stream;
+  try {
+    Stream = detail::Open_Temporary(Mode, Path);
+  } catch (const std::bad_alloc&) {
+    Raise_Out_Of_Memory(Unit_Name);
+  }
   if (Stream == nullptr) Raise_Exception(Use_Error, "textio-named_files: cannot make a temporary file");
-  detail::Open_Channel(File, Mode, Stream, "", Path, true, Shared_Status_Type::No);
+  try {
+    Path = detail::Absolute_Path(Path);  // TMPDIR may be relative
+  } catch (const std::bad_alloc&) {
+    detail::Close_Stream(Stream);
+    detail::Remove_Path(Path.c_str());
+    Raise_Out_Of_Memory(Unit_Name);
+  }
+  Open_Opened(File, Mode, Stream, "", Path, true);
 }
 
 void Open(File_Type& File, File_Mode Mode, std::string_view Name, std::string_view Form) {
@@ -106,22 +155,22 @@ void Reset(File_Type File) {
 void Delete(File_Type& File) {
   Check_File_Open(File);
   Check_Opened_By_Name(File);
-  const std::string Path(File->Path);
-  const std::string Shown_As(detail::Display_Name(File));
+  const std::string Path = Copy_Of(File->Path);
+  const std::string Shown_As = Copy_Of(detail::Display_Name(File));
   File->Is_Temporary_File = false;  // removed below, where a failure is raised
   detail::Forget_Current(File);
   detail::Release_Channel(File);
   if (!detail::Remove_Path(Path.c_str())) Raise_About(Use_Error, "cannot delete", Shown_As);
 }
 
-std::string_view Name(File_Type File) {
+std::string Name(File_Type File) {
   Check_File_Open(File);
-  return File->Name;
+  return Copy_Of(File->Name);
 }
 
-std::string_view Form(File_Type File) {
+std::string Form(File_Type File) {
   Check_File_Open(File);
-  return File->Form;
+  return Copy_Of(File->Form);
 }
 
 }  // namespace orvane

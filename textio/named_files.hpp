@@ -2,6 +2,7 @@
 // files, and the name and form a channel was opened with.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "textio/channel.hpp"
@@ -22,7 +23,11 @@ namespace orvane {
 //   `textio-named_files: no permission: "NAME"` (access refused, read-only file system) or
 //   `textio-named_files: cannot open: "NAME"` (anything else, such as no descriptor left).
 // A channel that opens goes on Open_Files with its counters at 1, and is closed by Close, Delete or
-// the shutdown like any other; Close ends an unfinished output line.
+// the shutdown like any other; Close ends an unfinished output line, and a file in which nothing
+// was written stays empty. The file is found again by its absolute path, taken when it opens, so
+// Reset, Delete and the removal of a temporary file reach the same file after a change of working
+// directory. Memory running out: Storage_Error "textio-named_files: out of memory" (or
+// "textio-channel: out of memory"), with nothing left open.
 
 // Makes the file Name, or empties it when it exists, and opens a channel on it: In_File reads,
 // Inout_File reads and writes, Out_File and Append_File write. An empty Name makes a temporary
@@ -58,9 +63,10 @@ void Reset(File_Type File);
 // removed: Use_Error `textio-named_files: cannot delete: "NAME"`, raised with the channel closed.
 void Delete(File_Type& File);
 
-// The name and the form the channel was opened with: empty for a temporary file, "*stdin",
-// "*stdout" and "*stderr" for the standard channels. Null handle: Status_Error "s-fileio:163".
-std::string_view Name(File_Type File);
-std::string_view Form(File_Type File);
+// The name and the form the channel was opened with, as given: empty for a temporary file,
+// "*stdin", "*stdout" and "*stderr" for the standard channels. A copy, which outlives the channel.
+// Null handle: Status_Error "s-fileio:163".
+std::string Name(File_Type File);
+std::string Form(File_Type File);
 
 }  // namespace orvane

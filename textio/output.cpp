@@ -179,15 +179,12 @@ void Set_Error(File_Type File) {
   Current_Err = File;
 }
 
+// Every channel, named or standard, follows the standard channels' rule: a file in which nothing
+// was written stays empty, so an empty file copied line by line gives an empty file.
 void Terminate_Line(File_Type File) {
   Check_File_Open(File);
   if (File->Mode == In_File) return;
-  if (File->Col != 1) {
-    New_Line(File, 1);
-    return;
-  }
-  if (File == Standard_Err || File == Standard_Out) return;
-  if (File->Line == 1 && File->Page == 1 && File->Mode == Out_File) New_Line(File, 1);
+  if (File->Col != 1) New_Line(File, 1);
 }
 
 }  // namespace orvane

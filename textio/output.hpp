@@ -84,8 +84,8 @@ void Set_Error(File_Type File);
 void Putc(int Ch, File_Type File);
 void Write_Buf(AFCB* File, const void* Buf, std::size_t Length);
 
-// Ends an unfinished output line before a close; on a file in which nothing was written (not the
-// standard output or error), writes one empty line.
+// Ends an unfinished output line (Col /= 1) with one line mark before a close or a reset; nothing
+// else, so a file in which nothing was written stays empty.
 void Terminate_Line(File_Type File);
 
 }  // namespace orvane

@@ -38,20 +38,14 @@ void Owned_File::Close_Quietly() noexcept {
   if (Handle == nullptr) return;
   // Taken now: a failed stream close releases the record with its name.
   const detail::Shown_Name Shown = detail::Show_Name(detail::Display_Name(Handle));
+  // Close takes the channel off Open_Files whatever fails, and raises nothing but occurrences.
   try {
     orvane::Close(Handle);
-    return;
   } catch (const Exception_Occurrence& X) {
     char Text[Exception_Msg_Max_Length];
     detail::Defer_Close_Failure(
         Exception_Identity(X),
         detail::Join(Text, {"textio-owned_file: closing \"", Shown.View(), "\" failed: ", Exception_Message(X)}));
-  } catch (...) {
-  }
-  // Ending the line failed, so Close left the channel open: it goes without its line mark.
-  if (Handle != nullptr) {
-    detail::Forget_Current(Handle);
-    detail::Release_Channel(Handle);
   }
 }
 

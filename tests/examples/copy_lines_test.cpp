@@ -35,8 +35,8 @@ TEST(Copy_Lines, CopiesLinesAndPagesAndListsThem) {
     {"carriage returns and other bytes are characters", "a\r\n\xe9\x01\n", "a\r\n\xe9\x01\n",
      "1.1 a\r\n1.2 \xe9\x01\n"},
 #endif
-    // Closing a file in which nothing was written leaves one empty line in it.
-    {"an empty file", "", "\n", ""},
+    // A file in which nothing was written stays empty.
+    {"an empty file", "", "", ""},
     {"a long line", std::string(10000, 'x') + "\n", std::string(10000, 'x') + "\n",
      "1.1 " + std::string(10000, 'x') + "\n"},
   };

@@ -6,8 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "support/files.hpp"
@@ -23,6 +27,45 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+// This program's allocations, one of which can be made to fail: memory that really runs out, as far
+// as the library can tell.
+namespace {
+long Allocations_Before_Failure = -1;  // negative: none fails
+bool Failure_Reached = false;
+}  // namespace
+
+void* operator new(std::size_t Size) {
+  if (Allocations_Before_Failure == 0) {
+    Allocations_Before_Failure = -1;
+    Failure_Reached = true;
+    throw std::bad_alloc();
+  }
+  if (Allocations_Before_Failure > 0) --Allocations_Before_Failure;
+  if (void* Block = std::malloc(Size == 0 ? 1 : Size)) return Block;
+  throw std::bad_alloc();
+}
+// g++ takes the free of a block that operator new returned for a mismatch: here they are one pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* Block) noexcept { std::free(Block); }
+void operator delete(void* Block, std::size_t) noexcept { std::free(Block); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace orvane::testing {
+// The allocation Count allocations from now fails (0: the next one); negative: none. Returns
+// whether the failure set before was reached.
+bool Fail_Allocation_After(long Count) {
+  const bool Reached = Failure_Reached;
+  Failure_Reached = false;
+  Allocations_Before_Failure = Count;
+  return Reached;
+}
+}  // namespace orvane::testing
 
 namespace orvane {
 namespace {
@@ -90,7 +133,7 @@ TEST_F(Named_Files, CreateMakesTheFileOrEmptiesIt) {
   const Case Cases[] = {
       {"new file, Out_File", Out_File, false, [](File_Type F) { Put_Line(F, "first"); }, "first\n"},
       {"old file, Out_File", Out_File, true, [](File_Type F) { Put(F, "new"); }, "new\n"},
-      {"nothing written: one empty line", Out_File, true, [](File_Type) {}, "\n"},
+      {"nothing written: it stays empty", Out_File, true, [](File_Type) {}, ""},
       {"old file, Append_File", Append_File, true, [](File_Type F) { Put_Line(F, "x"); }, "x\n"},
       {"Append_File, nothing written", Append_File, false, [](File_Type) {}, ""},
       {"old file, In_File: empty, nothing to read", In_File, true,
@@ -435,12 +478,12 @@ TEST_F(Named_Files, AFailedShutdownStillRemovesTheTemporaryFiles) {
   Create(Temporary);
   const std::string Path(Temporary->Path);
   Create(Full, Out_File, Scratch / "full");
-  testing::Make_Stream_Fail(Full->Stream);
   Make_Unbuffered(Full);
-  // Full, at the head, cannot write the empty line of a file in which nothing was written: the
-  // shutdown stops there.
+  Put(Full, "x");
+  testing::Make_Stream_Fail(Full->Stream);
+  // Full, at the head, cannot end its line: it is closed all the same, and the shutdown stops there.
   EXPECT_OCCURRENCE(Finalize(), Device_Error, "a-textio:1194");
-  EXPECT_TRUE(Is_On_Open_Files(Temporary));
+  EXPECT_EQ(Open_Files, Temporary);
   EXPECT_FALSE(Exists(Path));
 }
 
@@ -466,6 +509,13 @@ TEST_F(Named_Files, ResetGoesBackToTheStart) {
        In_File, [](File_Type F) { EXPECT_EQ(Get_Line(F), "ab"); }, "ab\ncd\n"},
       {"Out_File again: emptied, the old line ended first", Out_File, [](File_Type F) { Put(F, "xy"); }, Out_File,
        [](File_Type F) { Put(F, "z"); }, "z\n"},
+      {"Out_File again from a second page: back to page 1", Out_File,
+       [](File_Type F) {
+         New_Page(F);
+         Put(F, "xy");
+         EXPECT_EQ(Page(F), 2);
+       },
+       Out_File, [](File_Type F) { Put(F, "z"); }, "z\n"},
       {"Append_File again: at the end", Append_File, [](File_Type F) { Put(F, "ef"); }, Append_File,
        [](File_Type F) { Put_Line(F, "gh"); }, "ab\ncd\nef\ngh\ngh\n"},
       {"Inout_File again: from the start", Inout_File, [](File_Type F) { EXPECT_EQ(Get_Line(F), "ab"); },
@@ -476,6 +526,8 @@ TEST_F(Named_Files, ResetGoesBackToTheStart) {
          EXPECT_TRUE(End_Of_File(F));
        },
        "new\n"},
+      {"Out_File to In_File with nothing written: still empty", Out_File, [](File_Type) {}, In_File,
+       [](File_Type F) { EXPECT_TRUE(End_Of_File(F)); }, ""},
       {"In_File to Out_File: emptied", In_File, [](File_Type F) { EXPECT_EQ(Get_Line(F), "ab"); }, Out_File,
        [](File_Type F) { Put_Line(F, "1"); }, "1\n"},
       {"In_File to Append_File", In_File, [](File_Type) {}, Append_File, [](File_Type F) { Put(F, "ef"); },
@@ -629,6 +681,108 @@ TEST_F(Named_Files, NameAndFormOfEveryKindOfChannel) {
   Open(F, Out_File, std::tmpfile(), "a label");
   EXPECT_EQ(Name(F), "a label");
   EXPECT_EQ(Form(F), "");
+
+  // Copies, which outlive the channel.
+  static_assert(std::is_same_v<decltype(Name(F)), std::string> && std::is_same_v<decltype(Form(F)), std::string>);
+  const std::string Path = Scratch / "named";
+  Close(F);
+  Create(F, Out_File, Path);
+  const std::string Kept_Name = Name(F), Kept_Form = Form(F);
+  Delete(F);
+  EXPECT_EQ(Kept_Name, Path);
+  EXPECT_EQ(Kept_Form, "");
+}
+
+// A relative name, and a temporary file in a relative TMPDIR, are found again after the working
+// directory changes, where the same names lead elsewhere.
+TEST_F(Named_Files, AChangeOfWorkingDirectoryLeavesTheFilesTheSame) {
+  namespace fs = std::filesystem;
+  const fs::path Before = fs::current_path();
+  fs::create_directories(Scratch / "tmp");
+  fs::create_directories(Scratch / "elsewhere/tmp");
+  fs::current_path(Scratch.Path());
+  File_Type F = nullptr, Deleted = nullptr, Temporary = nullptr;
+  Create(F, Out_File, "notes");
+  Put_Line(F, "here");
+  Create(Deleted, Out_File, "doomed");
+  {
+    const Environment_Setting Relative("TMPDIR", "tmp");
+    Create(Temporary);
+  }
+  const std::string Temporary_Path(Temporary->Path);
+
+  fs::current_path(Scratch / "elsewhere");
+  Write_Text("notes", "decoy\n");
+  Write_Text("doomed", "decoy\n");
+  Reset(F, In_File);
+  EXPECT_EQ(Get_Line(F), "here");
+  EXPECT_EQ(Name(F), "notes");  // as given
+  Reset(F, Out_File);
+  Put_Line(F, "again");
+  Close(F);
+  Delete(Deleted);
+  Close(Temporary);
+  fs::current_path(Before);
+
+  EXPECT_EQ(Read_File(Scratch / "notes"), As_Text("again\n"));
+  EXPECT_FALSE(Exists(Scratch / "doomed"));
+  EXPECT_FALSE(Exists(Temporary_Path));
+  EXPECT_TRUE(fs::is_empty(Scratch / "tmp"));
+  EXPECT_EQ(Read_File(Scratch / "elsewhere/notes"), As_Text("decoy\n"));
+  EXPECT_EQ(Read_File(Scratch / "elsewhere/doomed"), As_Text("decoy\n"));
+}
+
+// Memory that runs out at any allocation of an operation is a Storage_Error, never a
+// std::bad_alloc, and leaves nothing open or made behind that was not there before.
+TEST_F(Named_Files, MemoryThatRunsOutIsAStorageError) {
+  std::filesystem::create_directories(Scratch / "tmp");
+  const Environment_Setting In_Scratch("TMPDIR", (Scratch / "tmp").c_str());
+  const std::string Path = Scratch / "file";
+  Write_Text(Path, "old\n");
+  struct Case {
+    const char* Name;
+    std::function<void(File_Type&)> Before;  // with memory to spare
+    std::function<void(File_Type&)> Call;
+  };
+  const auto Nothing = [](File_Type&) {};
+  const Case Cases[] = {
+      {"Create by name", Nothing, [&](File_Type& F) { Create(F, Out_File, Path); }},
+      {"Create a temporary file", Nothing, [](File_Type& F) { Create(F, Inout_File); }},
+      {"Open", Nothing, [&](File_Type& F) { Open(F, In_File, Path); }},
+      {"Name and Form",
+       [&](File_Type& F) { Create(F, Out_File, Scratch / "a name long enough to be no short string"); },
+       [](File_Type& F) { (void)(Name(F) + Form(F)); }},
+      {"Delete", [&](File_Type& F) { Create(F, Out_File, Scratch / "a name long enough to be no short string"); },
+       [](File_Type& F) { Delete(F); }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    for (int N = 0; N < 100; ++N) {
+      SCOPED_TRACE("allocation " + std::to_string(N) + " fails");
+      File_Type F = nullptr;
+      C.Before(F);
+      const File_Type Before = F;
+      testing::Fail_Allocation_After(N);
+      try {
+        C.Call(F);
+      } catch (const Exception_Occurrence& X) {
+        EXPECT_EQ(Exception_Identity(X), Storage_Error);
+        EXPECT_TRUE(Exception_Message(X) == "textio-named_files: out of memory" ||
+                    Exception_Message(X) == "textio-channel: out of memory")
+            << Exception_Message(X);
+      }
+      // The operation went through whole once the failure comes after its last allocation.
+      const bool Failed = testing::Fail_Allocation_After(-1);
+      if (Failed) {
+        EXPECT_EQ(F, Before);  // as it was: no channel opened, none closed
+        EXPECT_TRUE(std::filesystem::is_empty(Scratch / "tmp"));
+        EXPECT_EQ(Open_Files, F != nullptr ? static_cast<AFCB*>(F) : static_cast<AFCB*>(Standard_Err));
+      }
+      if (F != nullptr) Close(F);
+      if (!Failed) break;
+    }
+  }
+  EXPECT_EQ(Read_File(Path), "");
 }
 
 TEST_F(Named_Files, TheShutdownClosesNamedChannelsAndEndsTheirLines) {

@@ -549,7 +549,7 @@ TEST_F(Channel_Test, CloseEndsAnUnfinishedLine) {
     std::string Bytes;  // the file held "old" before
   };
   const Case Cases[] = {
-      {"nothing written: one empty line", Out_File, "w", [](File_Type) {}, "\n"},
+      {"nothing written: nothing added", Out_File, "w", [](File_Type) {}, ""},
       {"unfinished line", Out_File, "w", [](File_Type F) { Put(F, "abc"); }, "abc\n"},
       {"finished line", Out_File, "w",
        [](File_Type F) {
@@ -597,7 +597,7 @@ TEST_F(Channel_Test, CloseUnlinksAndLeavesTheOthers) {
   EXPECT_EQ(A->Prev, nullptr);
   Close(A);
   EXPECT_EQ(Open_Files, Standard_Err);
-  EXPECT_EQ(Read(Path), "\n");
+  EXPECT_EQ(Read(Path), "");
 }
 
 TEST_F(Channel_Test, FailedStreamCloseRaisesWithTheChannelClosed) {
@@ -618,14 +618,22 @@ TEST_F(Channel_Test, FailedStreamCloseRaisesWithTheChannelClosed) {
   EXPECT_EQ(Open_Files, Standard_Err);
 }
 
-TEST_F(Channel_Test, FailedLineEndingLeavesTheChannelOpen) {
+TEST_F(Channel_Test, FailedLineEndingStillClosesTheChannel) {
   // The unfinished line is ended before the stream is closed; when that fails, the channel is
-  // still open and on the list.
-  File_Type F = Open_On(Failing_Stream("w"), Out_File, true);
+  // closed all the same, and the failure raised.
+  const std::string Path = New_Path();
+  File_Type F = Open_Out(Path);
+  Make_Unbuffered(F);
+  Put(F, "abc");
+  orvane::testing::Make_Stream_Fail(F->Stream);
+  Set_Output(F);
   const AFCB* Record = F;
   EXPECT_OCCURRENCE(Close(F), Device_Error, "a-textio:1194");
-  EXPECT_EQ(F, Record);
-  EXPECT_TRUE(Is_On_Open_Files(Record));
+  EXPECT_EQ(F, nullptr);
+  EXPECT_FALSE(Is_On_Open_Files(Record));
+  EXPECT_EQ(Current_Output(), nullptr);
+  EXPECT_EQ(Open_Files, Standard_Err);
+  EXPECT_EQ(Read(Path), "abc");
 }
 
 TEST_F(Channel_Test, SharedStreamStaysOpenForTheOtherChannel) {
@@ -822,9 +830,8 @@ ORVANE_PROBE(error_closed_first) {
   } catch (const Exception_Occurrence& X) {
     Summary = "|" + std::string(Exception_Message(X));
   }
-  // Standard error failed before it was unlinked; all three are still open.
-  Summary += Open_Files == Standard_Err && Standard_Err->Next == Standard_Out ? "|stderr, stdout" : "|?";
-  Summary += Standard_Out->Next == Standard_In ? ", stdin" : "|?";
+  // Standard error failed, and was closed all the same; the two others are still open.
+  Summary += Open_Files == Standard_Out && Standard_Out->Next == Standard_In ? "|stdout, stdin" : "|?";
   Summary += Current_Err == nullptr && Current_Out == Standard_Out ? "|current" : "|?";
   return std::fputs(Summary.c_str(), stdout) < 0;
 }
@@ -836,7 +843,7 @@ TEST(Standard_Channels, ErrorIsClosedFirstAndAFailedCloseStopsTheShutdown) {
   Run_Options Options;
   Options.Stderr = Stream_Setup::File(Path);
   const auto Result = Run_Probe("error_closed_first", {}, Options);
-  EXPECT_EQ(Result.Out, "out|a-textio:1194|stderr, stdout, stdin|current");
+  EXPECT_EQ(Result.Out, "out|a-textio:1194|stdout, stdin|current");
   EXPECT_EQ(Read(Path), "e");
   EXPECT_EQ(Result.Exit_Status, 0);
   std::remove(Path.c_str());

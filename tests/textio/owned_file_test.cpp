@@ -145,14 +145,24 @@ TEST_F(Owned_Files, MovesCarryTheChannel) {
   File_Type Other = C;
   Close(Other);
   EXPECT_EQ(File_Type(C), nullptr);
-  EXPECT_EQ(Read_File(First), As_Text("\n"));
+  EXPECT_EQ(Read_File(First), "");
+
+  // The same for an owner made by a move alone.
+  Owned_File D;
+  Create(D, Out_File, Second);
+  Owned_File E(std::move(D));
+  Other = E;
+  Close(Other);
+  EXPECT_EQ(File_Type(E), nullptr);
 }
 
 TEST_F(Owned_Files, AClosedChannelIsNotClosedAgain) {
-  Owned_File Closed, Deleted, Shut_Down;
+  Owned_File Closed, Deleted, Shut_Down, Source;
   Create(Closed);
   Create(Deleted, Out_File, Scratch / "deleted");
   Create(Shut_Down, Out_File, Scratch / "shut down");
+  Create(Source, Out_File, Scratch / "moved");
+  Owned_File Moved(std::move(Source));
   File_Type Handle = Closed;
   Close(Handle);
   EXPECT_EQ(File_Type(Closed), nullptr);
@@ -161,7 +171,8 @@ TEST_F(Owned_Files, AClosedChannelIsNotClosedAgain) {
   EXPECT_EQ(File_Type(Deleted), nullptr);
   Finalize();
   EXPECT_EQ(File_Type(Shut_Down), nullptr);
-  EXPECT_EQ(Read_File(Scratch / "shut down"), As_Text("\n"));
+  EXPECT_EQ(File_Type(Moved), nullptr);
+  EXPECT_EQ(Read_File(Scratch / "shut down"), "");
   // The owners end here with nothing to close, and nothing was kept for the shutdown.
 }
 
@@ -180,6 +191,15 @@ TEST_F(Owned_Files, DisownGivesUpTheChannel) {
   EXPECT_EQ(Read_File(Path), As_Text("still open\n"));
   Owned_File Empty;
   EXPECT_EQ(Empty.Disown(), nullptr);
+
+  // The channel given up no longer knows the owner, which may hold another channel by then.
+  Owned_File G;
+  Create(G, Out_File, Path);
+  File_Type Given_Up = G.Disown();
+  Create(G, Out_File, Scratch / "second");
+  const File_Type Second = G;
+  Close(Given_Up);
+  EXPECT_EQ(File_Type(G), Second);
 }
 
 // The close at the end of the scope fails: the channel goes all the same, and the shutdown raises the
@@ -201,8 +221,9 @@ TEST_F(Owned_Files, AFailedCloseAtTheEndOfTheScopeIsRaisedAtTheShutdown) {
       {"a failing device refuses the line mark",
        [](Owned_File& F, const std::string& Path) {
          Create(F, Out_File, Path);
-         testing::Make_Stream_Fail(File_Type(F)->Stream);
          Make_Unbuffered(F);
+         Put(F, "unfinished");
+         testing::Make_Stream_Fail(File_Type(F)->Stream);
        },
        "a-textio:1194"},
       {"the descriptor was closed underneath",
@@ -248,7 +269,7 @@ TEST_F(Owned_Files, OnlyTheFirstFailureIsKeptAndAnErrorUnderWayIsNotHidden) {
   } catch (const Exception_Occurrence& X) {
     EXPECT_EQ(Exception_Message(X), "under way");
   }
-  EXPECT_EQ(Read_File(Path), As_Text("\n"));
+  EXPECT_EQ(Read_File(Path), "");
   EXPECT_EQ(Open_Files, Standard_Err);
   try {
     Finalize();

@@ -19,7 +19,8 @@ void Check_Not_Open(File_Type File);
 
 // Makes a channel on Stream with the initial values of a new channel, puts it at the head of
 // Open_Files and sets File. Path (empty for a stream the caller opened) is kept for Reset and Delete;
-// Temporary: the file at Path is removed when the channel closes.
+// Temporary: the file at Path is removed when the channel closes. No memory for the record:
+// Storage_Error "textio-channel: out of memory", with File and Stream left as they are.
 void Open_Channel(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view Name, std::string_view Path,
                   bool Temporary, Shared_Status_Type Shared);
 

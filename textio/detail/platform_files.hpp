@@ -41,6 +41,11 @@ std::FILE* Open_Path(const char* Path, File_Mode Mode, bool Create, Open_Failure
 // it cannot.
 std::FILE* Open_Temporary(File_Mode Mode, std::string& Path);
 
+// Path as an absolute path, which names the same file after the working directory changes: a
+// relative path is taken from the working directory. Path as it is when the working directory
+// cannot be found. Throws std::bad_alloc.
+std::string Absolute_Path(const std::string& Path);
+
 // Removes the file at Path; false when it cannot.
 bool Remove_Path(const char* Path);
 

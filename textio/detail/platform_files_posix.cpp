@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "textio/detail/platform_files.hpp"
 
@@ -82,6 +83,18 @@ std::FILE* Open_Temporary(File_Mode Mode, std::string& Path) {
   std::FILE* Stream = Stream_On(Descriptor, Mode);
   if (Stream == nullptr) unlink(Path.c_str());
   return Stream;
+}
+
+std::string Absolute_Path(const std::string& Path) {
+  if (Path.empty() || Path.front() == '/') return Path;
+  std::string Directory(256, '\0');
+  while (getcwd(Directory.data(), Directory.size()) == nullptr) {
+    if (errno != ERANGE) return Path;  // removed, or not readable: nothing better to keep
+    Directory.resize(Directory.size() * 2);
+  }
+  Directory.resize(std::char_traits<char>::length(Directory.c_str()));
+  if (Directory.back() != '/') Directory += '/';
+  return Directory + Path;
 }
 
 bool Remove_Path(const char* Path) { return unlink(Path) == 0; }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "textio/detail/platform_files.hpp"
 
@@ -108,6 +109,23 @@ std::FILE* Open_Temporary(File_Mode Mode, std::string& Path) {
     return Stream;
   }
   return nullptr;
+}
+
+// A fully qualified path ("d:\x", "d:/x", a UNC path) stays as it was given. Any other is resolved
+// by the system's own rules: relative to the current directory, to the current drive ("\x") or to
+// a drive's own directory ("d:x").
+std::string Absolute_Path(const std::string& Path) {
+  const auto Separator = [](char C) { return C == '\\' || C == '/'; };
+  if ((Path.size() >= 3 && Path[1] == ':' && Separator(Path[2])) ||
+      (Path.size() >= 2 && Separator(Path[0]) && Separator(Path[1])))
+    return Path;
+  const DWORD Size = GetFullPathNameA(Path.c_str(), 0, nullptr, nullptr);
+  if (Size == 0) return Path;
+  std::string Full(Size, '\0');
+  const DWORD Length = GetFullPathNameA(Path.c_str(), Size, Full.data(), nullptr);
+  if (Length == 0 || Length >= Size) return Path;
+  Full.resize(Length);
+  return Full;
 }
 
 bool Remove_Path(const char* Path) { return DeleteFileA(Path) != 0; }
