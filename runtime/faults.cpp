@@ -9,6 +9,7 @@ namespace orvane {
 namespace {
 
 Fault Latest{Program_Error, "unhandled signal"};
+Stack_Range Latest_Abandoned;
 
 // Whether a fault was turned into an occurrence before, and after, the shutdown began. The
 // unhandled path meets at most one fault in each: one more means the raise, the shutdown or the
@@ -49,16 +50,26 @@ Fault Fault_For(Fault_Code Code, std::uintptr_t Address) {
   }
 }
 
-bool Convert_Fault(Fault_Code Code, std::uintptr_t Address) {
+bool Convert_Fault(Fault_Code Code, std::uintptr_t Address, Stack_Range Abandoned) {
   bool& Converted = Runtime_Finalized ? Converted_After_Shutdown : Converted_Before_Shutdown;
   if (Converted) return false;
   Converted = true;
   Latest = Fault_For(Code, Address);
+  Latest_Abandoned = Abandoned;
   return true;
+}
+
+Stack_Range Abandoned_Between(std::uintptr_t Stack_Pointer, std::uintptr_t Frame, std::uintptr_t Lowest) {
+  constexpr std::uintptr_t Red_Zone = 128;
+  std::uintptr_t Low = Stack_Pointer == 0 ? Lowest : Stack_Pointer;
+  Low = Low > Red_Zone ? Low - Red_Zone : 0;
+  return {Low, Low < Frame ? Frame : Low};
 }
 
 }  // namespace detail
 
 Fault Last_Fault() { return Latest; }
+
+Stack_Range Abandoned_Stack() { return Latest_Abandoned; }
 
 }  // namespace orvane

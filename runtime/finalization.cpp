@@ -23,8 +23,8 @@ void Finalize_Global_Cleanup() {
   for (Finalizable* Object = Global_List; Object != nullptr; Object = Object->Next_Cleanup) {
     try {
       Object->Finalize();
-    } catch (const Exception_Occurrence& X) {
-      if (!Failed) Save_Occurrence(First, X);
+    } catch (...) {
+      if (!Failed) Save_Current_Exception(First);
       Failed = true;
     }
   }

@@ -21,9 +21,10 @@ class Finalizable {
 // Puts Object at the head of the list; an object already on it stays where it is.
 void Register_Global_Cleanup(Finalizable& Object);
 
-// Finalizes every registered object from the most recent. When one raises, the rest are still
-// finalized (their errors ignored), then Program_Error is raised with the first one's message, or
-// "exception NAME raised during finalization" when that message is empty.
+// Finalizes every registered object from the most recent. When one raises (an occurrence or any
+// other exception, taken as Save_Current_Exception takes it), the rest are still finalized (their
+// errors ignored), then Program_Error is raised with the first one's message, or "exception NAME
+// raised during finalization" when that message is empty.
 void Finalize_Global_Cleanup();
 
 }  // namespace orvane

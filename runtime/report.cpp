@@ -34,8 +34,8 @@ void Last_Chance_Handler(const Exception_Occurrence& X) {
   bool Failed = false;
   try {
     Finalize_Program();
-  } catch (const Exception_Occurrence& Y) {
-    Save_Occurrence(Failure, Y);
+  } catch (...) {
+    Save_Current_Exception(Failure);
     Failed = true;
   }
   // Left outside the handler, so nothing of the C++ exception is live while the new path runs.

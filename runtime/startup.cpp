@@ -33,27 +33,34 @@ struct Startup_Settings {
 [[maybe_unused]] constinit Startup_Settings Settings;
 
 int Exit_Status = 0;
-Main_Procedure Body = nullptr;
+void (*Call_Body)(void*) = nullptr;
+void* Body_Object = nullptr;
+Main_Procedure Procedure = nullptr;
 
 void Run_Program() {
   Initialize_Program();
-  Body();
+  Call_Body(Body_Object);
   Finalize_Program();
 }
 
 void Raise_Fault() {
+  // An Owned_File in a frame the fault left behind is gone, and the shutdown's own frames reuse its
+  // memory: the shutdown must not empty it when it closes the channel.
+  const Stack_Range Gone = Abandoned_Stack();
+  Forget_Owners_Within(reinterpret_cast<const void*>(Gone.Low), reinterpret_cast<const void*>(Gone.High));
   const Fault F = Last_Fault();
   Raise_From_Signal_Handler(F.Id, F.Message);
 }
 
-// An occurrence escaping Steps takes the unhandled path, entered after the C++ handler has ended.
+// An occurrence, or any other exception, escaping Steps takes the unhandled path, entered after the
+// C++ handler has ended. The frames in between are left first, running their clean-up.
 void Run_Unguarded(void (*Steps)()) {
   Exception_Occurrence Pending;
   bool Raised = false;
   try {
     Steps();
-  } catch (const Exception_Occurrence& X) {
-    Save_Occurrence(Pending, X);
+  } catch (...) {
+    Save_Current_Exception(Pending);
     Raised = true;
   }
   if (Raised) Unhandled_Exception_Terminate(Pending);
@@ -73,10 +80,19 @@ void Initialize_Program() {
 void Set_Exit_Status(int Status) { Exit_Status = Status; }
 
 int Run_Main(int Argc, char** Argv, char** Envp, Main_Procedure Main_Program) {
+  Procedure = Main_Program;
+  return detail::Run_Main_Calling(Argc, Argv, Envp, [](void*) { Procedure(); }, nullptr);
+}
+
+int detail::Run_Main_Calling(int Argc, char** Argv, char** Envp, void (*Call)(void* Body), void* Body) {
   Store_Command_Line(Argc, Argv, Envp);
   std::fesetenv(FE_DFL_ENV);
-  Body = Main_Program;
+  Call_Body = Call;
+  Body_Object = Body;
 
+  // Faults left to the default action would end the run with no shutdown: a refusal ends it first,
+  // through the unhandled path, before anything else runs.
+  Run_Unguarded(Install_Fault_Handlers);
   // A fault, at any depth and as often as it happens, raises its occurrence from this frame: the
   // shutdown that the unhandled path runs is covered too.
   Run_Catching_Faults([] { Run_Unguarded(Run_Program); }, [] { Run_Unguarded(Raise_Fault); });

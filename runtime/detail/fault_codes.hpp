@@ -38,10 +38,15 @@ enum class Fault_Code : std::uint32_t {
 // memory 4096 bytes above Address without faulting.
 Fault Fault_For(Fault_Code Code, std::uintptr_t Address);
 
-// Maps the fault and keeps the mapping for Last_Fault, unless one more conversion would make the
-// unhandled path loop (a second fault before the shutdown began, or after): then returns false,
-// and the platform takes its default action. Async-signal-safe.
-bool Convert_Fault(Fault_Code Code, std::uintptr_t Address);
+// Maps the fault and keeps the mapping for Last_Fault, and Abandoned for Abandoned_Stack, unless one
+// more conversion would make the unhandled path loop (a second fault before the shutdown began, or
+// after): then returns false, and the platform takes its default action. Async-signal-safe.
+bool Convert_Fault(Fault_Code Code, std::uintptr_t Address, Stack_Range Abandoned);
+
+// The stack a fault at Stack_Pointer abandons when control goes back to a frame at Frame: a
+// function may keep data just below its stack pointer (x86-64's red zone), so that is included.
+// Lowest: the stack's lowest address, for a processor whose stack pointer is not known (0).
+Stack_Range Abandoned_Between(std::uintptr_t Stack_Pointer, std::uintptr_t Frame, std::uintptr_t Lowest);
 
 // Platform: whether one byte at Address can be read, found out without faulting.
 // Async-signal-safe.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <iterator>
 
 #include "runtime/detail/signal_faults.hpp"
 #include "runtime/faults.hpp"
@@ -101,7 +102,15 @@ bool Is_Readable(std::uintptr_t Address) {
 namespace {
 
 // SIGINT and SIGPIPE are left to the platform.
-constexpr int Fault_Signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
+struct Fault_Signal {
+  int Number;
+  const char* Refused;  // the message when its handler cannot be installed
+};
+constexpr Fault_Signal Fault_Signals[] = {
+    {SIGSEGV, "frame-faults: sigaction failed for SIGSEGV"}, {SIGBUS, "frame-faults: sigaction failed for SIGBUS"},
+    {SIGFPE, "frame-faults: sigaction failed for SIGFPE"},   {SIGILL, "frame-faults: sigaction failed for SIGILL"},
+    {SIGTRAP, "frame-faults: sigaction failed for SIGTRAP"},
+};
 
 bool Installed = false;
 
@@ -113,6 +122,8 @@ alignas(64) char Alternate_Stack[64 * 1024];
 
 // Null whenever no frame is there to take a jump.
 sigjmp_buf* volatile Return_Point = nullptr;
+// The frame the steps run below: everything under it is abandoned by a jump back.
+volatile std::uintptr_t Steps_Frame = 0;
 detail::Stack_Bounds Stack{0, 0};
 
 // Puts back the default action and raises the signal again; it stays pending until the handler
@@ -135,7 +146,8 @@ void Fault_Handler(int Signal, siginfo_t* Info, void* Context) {
     const detail::Signal_Fault Fault{Signal, Info->si_code, reinterpret_cast<std::uintptr_t>(Info->si_addr),
                                      detail::Stack_Pointer_Of(Context),
                                      detail::Examine_Faulting_Instruction(*Info, Context)};
-    if (detail::Convert_Fault(detail::Code_For_Signal(Fault, Stack), Fault.Address)) {
+    const Stack_Range Abandoned = detail::Abandoned_Between(Fault.Stack_Pointer, Steps_Frame, Stack.Lowest);
+    if (detail::Convert_Fault(detail::Code_For_Signal(Fault, Stack), Fault.Address, Abandoned)) {
       // The mask of the faulting code, without what the handler blocked, so the same fault can be
       // caught again; the return point saved none, which spares every run a system call.
       sigprocmask(SIG_SETMASK, &static_cast<const ucontext_t*>(Context)->uc_sigmask, nullptr);
@@ -146,41 +158,52 @@ void Fault_Handler(int Signal, siginfo_t* Info, void* Context) {
   errno = Saved_Errno;
 }
 
+// A frame of its own below Run_Catching_Faults, whose address bounds what a fault abandons.
+[[gnu::noinline]] void Run_Steps(void (*Steps)()) {
+  Steps_Frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  Steps();
+}
+
+}  // namespace
+
 // Once: the handlers stay installed for the rest of the process. With no return point they take
 // the default action themselves, which spares a normal run the system calls of removing them.
 void Install_Fault_Handlers() {
   if (Installed) return;
-  Installed = true;
-  // A stack overflow can only be handled on a stack of its own. Without one (the platform asks for
-  // more), the handlers still run, on the faulting stack.
+  // A stack overflow can only be handled on a stack of its own.
   stack_t Alternate{};
   Alternate.ss_sp = Alternate_Stack;
   Alternate.ss_size = sizeof Alternate_Stack;
-  sigaltstack(&Alternate, nullptr);
+  if (sigaltstack(&Alternate, nullptr) != 0) Raise_Exception(Program_Error, "frame-faults: sigaltstack failed");
 
   struct sigaction Action {};
   Action.sa_sigaction = Fault_Handler;
   Action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   // A fault inside the handler itself then ends the process.
   sigemptyset(&Action.sa_mask);
-  for (int Signal : Fault_Signals) sigaddset(&Action.sa_mask, Signal);
-  for (int Signal : Fault_Signals) sigaction(Signal, &Action, nullptr);
+  for (const Fault_Signal& Signal : Fault_Signals) sigaddset(&Action.sa_mask, Signal.Number);
+  struct sigaction Before[std::size(Fault_Signals)];
+  for (std::size_t K = 0; K < std::size(Fault_Signals); ++K) {
+    if (sigaction(Fault_Signals[K].Number, &Action, &Before[K]) == 0) continue;
+    // All or none: the handlers installed so far go again.
+    for (std::size_t Undo = 0; Undo < K; ++Undo) sigaction(Fault_Signals[Undo].Number, &Before[Undo], nullptr);
+    Raise_Exception(Program_Error, Fault_Signals[K].Refused);
+  }
+  Installed = true;
 }
 
-}  // namespace
-
 void Run_Catching_Faults(void (*Steps)(), void (*On_Fault)()) {
+  Install_Fault_Handlers();
   // At start-up: the stack's top never moves, and a limit raised later is not worth a look per fault.
   Stack = detail::Read_Stack_Bounds(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
-  Install_Fault_Handlers();
   sigjmp_buf* const Outer = Return_Point;
   sigjmp_buf Point;
   // A fault lands here at any depth and as often as it happens: what On_Fault runs is covered too.
   if (sigsetjmp(Point, 0) == 0) {
     Return_Point = &Point;
-    Steps();
+    Run_Steps(Steps);
   } else {
-    On_Fault();
+    Run_Steps(On_Fault);
   }
   Return_Point = Outer;
 }

@@ -80,25 +80,19 @@ LONG CALLBACK Fault_Handler(EXCEPTION_POINTERS* Pointers) {
   // The second word of an access violation's information is the data address.
   const std::uintptr_t Address =
       Code == Fault_Code::Access_Violation && Record.NumberParameters >= 2 ? Record.ExceptionInformation[1] : 0;
+  CONTEXT& Context = *Pointers->ContextRecord;
+  const Stack_Range Abandoned = detail::Abandoned_Between(Context.Rsp, Target->Below_Frame, 0);
   // Passed on, the fault reaches the start-up code's last-resort filter and then the system.
-  if (!detail::Convert_Fault(Code, Address)) return EXCEPTION_CONTINUE_SEARCH;
+  if (!detail::Convert_Fault(Code, Address, Abandoned)) return EXCEPTION_CONTINUE_SEARCH;
   if (Code == Fault_Code::Stack_Overflow) Guard_Page_Used = true;
   // The handler returns to the system, which ends the exception and resumes the thread at
   // Jump_To_Frame: the faulting stack is left at once, and nothing is raised from inside the
   // handler. The stack pointer is as a call leaves it: 8 below a multiple of 16.
-  CONTEXT& Context = *Pointers->ContextRecord;
   Context.Rsp = ((Target->Below_Frame - 128) & ~std::uintptr_t{15}) - 8;
   Context.Rip = reinterpret_cast<DWORD64>(&Jump_To_Frame);
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
-// Once: the handler stays for the rest of the process and passes every exception on while no frame
-// is there.
-void Install_Fault_Handler() {
-  if (Installed) return;
-  Installed = true;
-  AddVectoredExceptionHandler(1, Fault_Handler);
-}
 
 // A frame of its own below Run_Catching_Faults, so that the stack the jump is made from lies below
 // everything the jump goes back to, on pages Steps has already touched.
@@ -110,8 +104,17 @@ void Install_Fault_Handler() {
 
 }  // namespace
 
+// Once: the handler stays for the rest of the process and passes every exception on while no frame
+// is there.
+void Install_Fault_Handlers() {
+  if (Installed) return;
+  if (AddVectoredExceptionHandler(1, Fault_Handler) == nullptr)
+    Raise_Exception(Program_Error, "frame-faults: AddVectoredExceptionHandler failed");
+  Installed = true;
+}
+
 void Run_Catching_Faults(void (*Steps)(), void (*On_Fault)()) {
-  Install_Fault_Handler();
+  Install_Fault_Handlers();
   Return_Point* const Outer = Current;
   Return_Point Point;
   // A fault lands here at any depth and as often as it happens: what On_Fault runs is covered too.

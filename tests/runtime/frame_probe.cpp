@@ -2,6 +2,7 @@
 // tests can watch whole runs of the frame: shutdown, the report, faults and the exit status.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "driver/orvane.hpp"
@@ -10,7 +11,9 @@
 #include "runtime/probe_platform.hpp"
 #include "runtime/report.hpp"
 #include "runtime/startup.hpp"
+#include "textio/named_files.hpp"
 #include "textio/output.hpp"
+#include "textio/owned_file.hpp"
 
 namespace {
 
@@ -141,10 +144,48 @@ class Overflowing_Cleanup final : public Finalizable {
     Overflow_Stack();
   }
 };
+// Owners of channels: one in static storage, one on the heap, and one in a frame that a fault
+// abandons, deep below anything the shutdown's own frames reach, so that its memory can be looked at
+// afterwards. The probe's second argument is the directory of their files.
+std::string Directory = ".";
+Owned_File Static_Owner;
+Owned_File* Heap_Owner = nullptr;
+const File_Type* Abandoned_Owner = nullptr;  // the handle inside the abandoned Owned_File
+File_Type Abandoned_Channel = nullptr;
+
+[[gnu::noinline]] void Fault_Holding_An_Owned_File() {
+  Owned_File Owned;
+  Create(Owned, Out_File, Directory + "/abandoned");
+  Put(Owned, "abandoned");
+  static_assert(sizeof(Owned_File) == sizeof(File_Type));  // the handle is all it holds
+  Abandoned_Owner = reinterpret_cast<const File_Type*>(&Owned);
+  Abandoned_Channel = Owned;
+  Read_Address_3();
+}
+
+[[gnu::noinline]] void Far_Down(void (*Then)()) {
+  volatile char Padding[256 * 1024];
+  Padding[0] = 0;
+  Then();
+  (void)Padding[0];
+}
+
+// Finalized after the file layer: says what the shutdown did to the owners.
+class Owner_Check final : public Finalizable {
+ public:
+  void Finalize() override {
+    std::fputs(*Abandoned_Owner == Abandoned_Channel ? "abandoned owner untouched\n" : "abandoned owner written\n",
+               stderr);
+    std::fputs(File_Type(Static_Owner) == nullptr ? "static owner emptied\n" : "static owner kept\n", stderr);
+    std::fputs(File_Type(*Heap_Owner) == nullptr ? "heap owner emptied\n" : "heap owner kept\n", stderr);
+  }
+};
+
 constinit Failing_Cleanup Failing;
 constinit Faulting_Cleanup Faulting;
 constinit Counting_Cleanup Counting;
 constinit Overflowing_Cleanup Overflowing;
+constinit Owner_Check Owners;
 
 struct Probe {
   std::string_view Name;
@@ -239,12 +280,26 @@ const Probe Probes[] = {
      },
      nullptr},
     {"fault-after-main", Bound_Run, [] {}, Read_Address_3},
+    {"fault-over-owned-files", [] { Register_Global_Cleanup(Owners); },
+     [] {
+       Create(Static_Owner, Out_File, Directory + "/static");
+       Put(Static_Owner, "static");
+       Heap_Owner = new Owned_File;
+       Create(*Heap_Owner, Out_File, Directory + "/heap");
+       Put(*Heap_Owner, "heap");
+       Far_Down(Fault_Holding_An_Owned_File);
+     },
+     nullptr},
+    // Fault handling that the system refuses ends the run before the body.
+    {"sigaltstack-refused", Refuse_Sigaltstack, [] { Put("body ran"); }, nullptr},
+    {"sigaction-refused", Refuse_Sigaction_On_Sigbus, [] { Put("body ran"); }, nullptr},
 };
 
 }  // namespace
 
 int main(int argc, char** argv, char** envp) {
   const std::string_view Wanted = argc > 1 ? argv[1] : "";
+  if (argc > 2) Directory = argv[2];
   for (const Probe& P : Probes) {
     if (P.Name != Wanted) continue;
     if (P.Before != nullptr) P.Before();

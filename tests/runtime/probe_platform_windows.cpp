@@ -54,4 +54,8 @@ void Trap_Sent_By_Another_Process() {
   std::_Exit(120);
 }
 
+// Windows has no filter on system calls.
+void Refuse_Sigaltstack() { std::_Exit(121); }
+void Refuse_Sigaction_On_Sigbus() { std::_Exit(121); }
+
 }  // namespace orvane::testing

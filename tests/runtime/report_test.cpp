@@ -4,14 +4,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <vector>
+#if __has_include(<unwind.h>)
+#include <unwind.h>
+#endif
 
 #include "driver/orvane.hpp"
 #include "runtime/startup.hpp"
+#include "support/files.hpp"
 #include "support/probe.hpp"
 #include "support/process.hpp"
+#include "textio/named_files.hpp"
 #include "textio/output.hpp"
+#include "textio/owned_file.hpp"
+
+// An exception type of a program's own, reported by its name.
+namespace app {
+struct Parse_Error : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+}  // namespace app
 
 namespace {
 
@@ -50,6 +69,31 @@ const Frame_Case Report_Cases[] = {
      "\nraised PROGRAM_ERROR : " + std::string(199, 'L') + "X\n"},
     {"from a fault handler", [] { Raise_From_Signal_Handler(Storage_Error, "stack overflow"); },
      "\nraised STORAGE_ERROR : stack overflow\n"},
+
+    // Exceptions that are no occurrence: the same path, the same message rules.
+    {"std::runtime_error", [] { throw std::runtime_error("boom"); }, "\nraised std::runtime_error : boom\n"},
+    {"a type of the program's own", [] { throw app::Parse_Error("line 3: no value"); },
+     "\nraised app::Parse_Error : line 3: no value\n"},
+    {"std::bad_alloc", [] { throw std::bad_alloc(); }, "\nraised STORAGE_ERROR : std::bad_alloc\n"},
+    {"derived from std::bad_alloc", [] { throw std::bad_array_new_length(); },
+     "\nraised STORAGE_ERROR : std::bad_array_new_length\n"},
+    {"no std::exception", [] { throw 42; }, "\nraised int\n"},
+    {"a string literal", [] { throw "text"; }, "\nraised char const*\n"},
+    {"an empty what()", [] { throw std::logic_error(""); }, "\nraised std::logic_error\n"},
+    {"a what() cut at 200, its carriage returns dropped",
+     [] { throw std::runtime_error(std::string(198, 'L') + "\rXYZ"); },
+     "\nraised std::runtime_error : " + std::string(198, 'L') + "X\n"},
+#if __has_include(<unwind.h>)
+    // Another language's exception, which no C++ type names.
+    {"an exception of another runtime",
+     [] {
+       static _Unwind_Exception Foreign{};
+       Foreign.exception_class = 0x4F5256414E450000;  // not a C++ runtime's class
+       Foreign.exception_cleanup = [](_Unwind_Reason_Code, _Unwind_Exception*) {};
+       _Unwind_RaiseException(&Foreign);
+     },
+     "\nraised PROGRAM_ERROR : unknown exception\n"},
+#endif
 };
 
 // Standard error merged into standard output.
@@ -139,6 +183,53 @@ TEST(Unhandled_Report, StandardChannelsAreClosedBeforeTheReport) {
   const Run_Result Apart = Run_Frame("partial line apart");
   EXPECT_EQ(Apart.Out, As_Text("partial\n"));
   EXPECT_EQ(Apart.Err, As_Text("\nraised CONSTRAINT_ERROR : boom\n"));
+}
+
+// A body that leaves work in every kind of channel, then lets an exception that is no occurrence
+// escape; the argument is the directory of its files.
+ORVANE_PROBE(foreign_exception_with_files) {
+  const std::string Directory = Arguments.at(0);
+  return Run_Frame_With([&Directory] {
+    File_Type Whole = nullptr, Unfinished = nullptr, Scratch = nullptr;
+    Create(Whole, Out_File, Directory + "/whole");
+    Put_Line(Whole, "precious data");
+    Create(Unfinished, Out_File, Directory + "/unfinished");
+    Put(Unfinished, "no line mark yet");
+    Create(Scratch);  // a temporary file, in TMPDIR
+    Put(Scratch, "scratch");
+    Owned_File Owned;  // closed as the exception leaves the body
+    Create(Owned, Out_File, Directory + "/owned");
+    Put(Owned, "owned");
+    Put("partial");
+    throw std::runtime_error("boom");
+  });
+}
+
+TEST(Unhandled_Report, AnyExceptionEndsTheRunInOrder) {
+  orvane::testing::Scratch_Directory Scratch;
+  const std::string Temporary_Directory = Scratch / "tmp";
+  orvane::testing::Write_File(Scratch / "placeholder", "");
+  Run_Options Options;
+  Options.Merge_Stderr_Into_Stdout = true;
+  const char* Old_Tmpdir = std::getenv("TMPDIR");
+  const std::string Saved = Old_Tmpdir != nullptr ? Old_Tmpdir : "";
+  orvane::testing::Set_Environment("TMPDIR", Scratch.Path().c_str());
+  const Run_Result Result = Run_Probe("foreign_exception_with_files", {Scratch.Path()}, Options);
+  orvane::testing::Set_Environment("TMPDIR", Old_Tmpdir != nullptr ? Saved.c_str() : nullptr);
+
+  // The shutdown ran before the report: every channel closed, its data written and its line ended,
+  // the temporary file removed.
+  EXPECT_EQ(Result.Out, As_Text("partial\n\nraised std::runtime_error : boom\n"));
+  EXPECT_EQ(Result.Exit_Status, 1);
+  using orvane::testing::Read_File;
+  EXPECT_EQ(Read_File(Scratch / "whole"), As_Text("precious data\n"));
+  EXPECT_EQ(Read_File(Scratch / "unfinished"), As_Text("no line mark yet\n"));
+  EXPECT_EQ(Read_File(Scratch / "owned"), As_Text("owned\n"));
+  std::vector<std::string> Left;
+  for (const auto& Entry : std::filesystem::directory_iterator(Scratch.Path()))
+    Left.push_back(Entry.path().filename().string());
+  std::sort(Left.begin(), Left.end());
+  EXPECT_EQ(Left, (std::vector<std::string>{"owned", "placeholder", "unfinished", "whole"}));
 }
 
 TEST(Unhandled_Report, FailingShutdownIsReportedInsteadAndRunsOnce) {

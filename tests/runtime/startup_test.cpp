@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "runtime/startup.hpp"
+#include "support/files.hpp"
+#include "support/probe.hpp"
 #include "support/process.hpp"
 #include "support/report.hpp"
+#include "textio/output.hpp"
 
 namespace {
 
@@ -171,6 +176,114 @@ TEST(Frame, IntegerDivisionFaultsByTheirDivisor) {
       Fault("divide-overflow-unsigned", Overflow),
   });
 #endif
+}
+
+// A fault abandons the frames between it and the frame. The shutdown closes the channels their
+// owners held, and those of owners elsewhere, which it empties; but it writes nothing into the
+// abandoned memory, which its own frames reuse.
+TEST(Frame, AFaultOverOwnedFilesClosesTheirChannelsAndLeavesTheAbandonedFramesAlone) {
+  orvane::testing::Scratch_Directory Scratch;
+  Run_Options Options;
+  Options.Arguments = {"fault-over-owned-files", Scratch.Path()};
+  const auto Result = Run_Program(FRAME_PROBE, Options);
+  EXPECT_EQ(Result.Err, As_Text("abandoned owner untouched\nstatic owner emptied\nheap owner emptied\n"
+                                "\nraised PROGRAM_ERROR : EXCEPTION_ACCESS_VIOLATION\n"));
+  EXPECT_EQ(Result.Exit_Status, 1);
+  using orvane::testing::Read_File;
+  EXPECT_EQ(Read_File(Scratch / "abandoned"), As_Text("abandoned\n"));
+  EXPECT_EQ(Read_File(Scratch / "static"), As_Text("static\n"));
+  EXPECT_EQ(Read_File(Scratch / "heap"), As_Text("heap\n"));
+}
+
+TEST(Frame, FaultHandlingThatTheSystemRefusesEndsTheRunFirst) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "POSIX only: it refuses sigaltstack and sigaction with a system call filter";
+#else
+  const Case Cases[] = {
+      {FRAME_PROBE, {"sigaltstack-refused"}, false, "", "\nraised PROGRAM_ERROR : frame-faults: sigaltstack failed\n",
+       1},
+      {FRAME_PROBE,
+       {"sigaction-refused"},
+       false,
+       "",
+       "\nraised PROGRAM_ERROR : frame-faults: sigaction failed for SIGBUS\n",
+       1},
+  };
+  for (const Case& C : Cases) {
+    Run_Options Options;
+    Options.Arguments = C.Arguments;
+    if (Run_Program(C.Program, Options).Exit_Status == 121)
+      GTEST_SKIP() << "no system call filter reaches the system here (an emulator)";
+  }
+  Check_Runs({Cases[0], Cases[1]});
+#endif
+}
+
+// Any callable that takes no arguments is a body; it is called in place, once.
+struct Counting_Body {
+  int Calls = 0;
+  void operator()() {
+    ++Calls;
+    orvane::Put_Line("object");
+  }
+};
+
+ORVANE_PROBE(callable_body) {
+  using orvane::Put_Line;
+  using orvane::testing::Run_Frame_With;
+  const std::string& Kind = Arguments.at(0);
+  const std::string Said = "captured";
+  int Calls = 0;
+  int Status = 125;
+  if (Kind == "capturing lambda") {
+    Status = Run_Frame_With([&] {
+      ++Calls;
+      Put_Line(Said);
+    });
+  } else if (Kind == "mutable lambda, an lvalue") {
+    auto Body = [Said, Count = 0]() mutable {
+      Put_Line(Said + " " + std::to_string(++Count));
+    };
+    Status = Run_Frame_With(Body);
+    Calls = 1;
+  } else if (Kind == "function object, an lvalue") {
+    Counting_Body Body;
+    Status = Run_Frame_With(Body);
+    Calls = Body.Calls;
+  } else if (Kind == "std::function") {
+    const std::function<void()> Body = [&] {
+      ++Calls;
+      Put_Line("function");
+    };
+    Status = Run_Frame_With(Body);
+  } else if (Kind == "lambda returning a value") {
+    Status = Run_Frame_With([&] {
+      ++Calls;
+      return 7;
+    });
+  }
+  std::printf("|%d calls|", Calls);
+  return Status;
+}
+
+TEST(Frame, AnyCallableIsABody) {
+  const struct {
+    const char* Kind;
+    std::string Out;
+  } Cases[] = {
+      {"capturing lambda", "captured\n"},
+      {"mutable lambda, an lvalue", "captured 1\n"},
+      {"function object, an lvalue", "object\n"},
+      {"std::function", "function\n"},
+      {"lambda returning a value", ""},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Kind);
+    const auto Result = orvane::testing::Run_Probe("callable_body", {C.Kind});
+    EXPECT_EQ(Result.Out, As_Text(C.Out) + "|1 calls|");
+    EXPECT_EQ(Result.Err, "");
+    EXPECT_EQ(Result.Exit_Status, 0);
+  }
 }
 
 }  // namespace

@@ -28,13 +28,6 @@ Run_Result Run_Probe(const std::string& Name, const std::vector<std::string>& Ar
   return Run_Program(This_Program(), Options);
 }
 
-int Run_Frame_With(Main_Procedure Body) {
-  char Name[] = "probe";
-  char* Argv[] = {Name, nullptr};
-  char* Envp[] = {nullptr};
-  return Run_Main(1, Argv, Envp, Body);
-}
-
 bool Run_Named_Probe(int Argc, char** Argv, int& Status) {
   if (Argc < 3 || std::strcmp(Argv[1], Probe_Option) != 0) return false;
   const auto Found = Bodies().find(Argv[2]);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/startup.hpp"
@@ -31,8 +32,15 @@ struct Probe_Registration {
 Run_Result Run_Probe(const std::string& Name, const std::vector<std::string>& Arguments = {},
                      Run_Options Options = {});
 
-// Runs Body as the main procedure of a whole program frame (Run_Main), as a probe body does.
-int Run_Frame_With(Main_Procedure Body);
+// Runs Body, a function or any other callable, as the main procedure of a whole program frame
+// (Run_Main), as a probe body does.
+template <class Body_Type>
+int Run_Frame_With(Body_Type&& Body) {
+  static char Name[] = "probe";
+  static char* Argv[] = {Name, nullptr};
+  static char* Envp[] = {nullptr};
+  return Run_Main(1, Argv, Envp, std::forward<Body_Type>(Body));
+}
 
 // For the test program's main: when the command line names a body, runs it and sets Status.
 bool Run_Named_Probe(int Argc, char** Argv, int& Status);
