@@ -165,9 +165,11 @@ File_Type Abandoned_Channel = nullptr;
 
 [[gnu::noinline]] void Far_Down(void (*Then)()) {
   volatile char Padding[256 * 1024];
-  Padding[0] = 0;
+  // An index the compiler cannot know, so that the whole array takes its room on the stack.
+  volatile std::size_t Last = sizeof Padding - 1;
+  Padding[Last] = 0;
   Then();
-  (void)Padding[0];
+  (void)Padding[Last];
 }
 
 // Finalized after the file layer: says what the shutdown did to the owners.

@@ -74,9 +74,11 @@ const Frame_Case Report_Cases[] = {
     {"std::runtime_error", [] { throw std::runtime_error("boom"); }, "\nraised std::runtime_error : boom\n"},
     {"a type of the program's own", [] { throw app::Parse_Error("line 3: no value"); },
      "\nraised app::Parse_Error : line 3: no value\n"},
-    {"std::bad_alloc", [] { throw std::bad_alloc(); }, "\nraised STORAGE_ERROR : std::bad_alloc\n"},
+    // what() is the standard library's own text.
+    {"std::bad_alloc", [] { throw std::bad_alloc(); },
+     "\nraised STORAGE_ERROR : " + std::string(std::bad_alloc().what()) + "\n"},
     {"derived from std::bad_alloc", [] { throw std::bad_array_new_length(); },
-     "\nraised STORAGE_ERROR : std::bad_array_new_length\n"},
+     "\nraised STORAGE_ERROR : " + std::string(std::bad_array_new_length().what()) + "\n"},
     {"no std::exception", [] { throw 42; }, "\nraised int\n"},
     {"a string literal", [] { throw "text"; }, "\nraised char const*\n"},
     {"an empty what()", [] { throw std::logic_error(""); }, "\nraised std::logic_error\n"},
