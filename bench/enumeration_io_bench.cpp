@@ -20,9 +20,9 @@
 #include <unistd.h>
 
 #include "driver/orvane.hpp"
-#include "textio/channel.hpp"
-#include "textio/declared_enumeration.hpp"
-#include "textio/values.hpp"
+#include "orvane/names/declared_enumeration.hpp"
+#include "orvane/names/values.hpp"
+#include "orvane/textio/channel.hpp"
 
 // Ten, a hundred, a thousand identifiers of Prefix and digits, expanded before a declaration takes
 // them, through ORVANE_BENCH_DECLARE.

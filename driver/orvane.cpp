@@ -1,8 +1,8 @@
 #include "driver/orvane.hpp"
 
-#include "textio/images.hpp"
-#include "textio/output.hpp"
-#include "textio/values.hpp"
+#include "orvane/names/images.hpp"
+#include "orvane/names/values.hpp"
+#include "orvane/textio/output.hpp"
 
 namespace orvane {
 

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "sets/discrete_set.hpp"
-#include "textio/declared_enumeration.hpp"
-#include "textio/enumeration_io.hpp"
+#include "orvane/names/declared_enumeration.hpp"
+#include "orvane/sets/discrete_set.hpp"
+#include "orvane/textio/enumeration_io.hpp"
 
 namespace orvane {
 

@@ -2,12 +2,12 @@
 // the page marks, and writes each line to standard output after its page and line numbers.
 #include <string>
 
-#include "runtime/command_line.hpp"
-#include "runtime/startup.hpp"
-#include "textio/input.hpp"
-#include "textio/named_files.hpp"
-#include "textio/output.hpp"
-#include "textio/owned_file.hpp"
+#include "orvane/core/command_line.hpp"
+#include "orvane/frame/startup.hpp"
+#include "orvane/textio/input.hpp"
+#include "orvane/textio/named_files.hpp"
+#include "orvane/textio/output.hpp"
+#include "orvane/textio/owned_file.hpp"
 
 namespace {
 

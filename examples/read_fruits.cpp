@@ -3,10 +3,10 @@
 #include <charconv>
 
 #include "driver/orvane.hpp"
-#include "runtime/exceptions.hpp"
-#include "runtime/startup.hpp"
-#include "textio/input.hpp"
-#include "textio/output.hpp"
+#include "orvane/core/exceptions.hpp"
+#include "orvane/frame/startup.hpp"
+#include "orvane/textio/input.hpp"
+#include "orvane/textio/output.hpp"
 
 namespace {
 
@@ -30,7 +30,7 @@ void Read_Fruits() {
     }
     Fruit_IO.Put(Item);
     const File_Type In = Current_Input();
-    for (Count N : {In->Page, In->Line, In->Col}) {
+    for (Count N : {Page(In), Line(In), Col(In)}) {
       Put(' ');
       Put_Number(N);
     }

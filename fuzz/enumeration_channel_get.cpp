@@ -12,8 +12,8 @@
 #include <tuple>
 
 #include "driver/orvane.hpp"
-#include "fuzz/enumeration_model.hpp"
-#include "textio/input.hpp"
+#include "enumeration_model.hpp"
+#include "orvane/textio/input.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_support.hpp"
+#include "fuzz_support.hpp"
 
 namespace orvane::fuzzing {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "driver/orvane.hpp"
-#include "fuzz/enumeration_model.hpp"
+#include "enumeration_model.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "runtime/exceptions.hpp"
-#include "textio/channel.hpp"
+#include "orvane/core/exceptions.hpp"
+#include "orvane/textio/channel.hpp"
 
 // A broken expectation ends the run with a message; libFuzzer keeps the input that did it.
 #define FUZZ_CHECK(Condition)                                                  \

@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "fuzz/fuzz_support.hpp"
-#include "textio/input.hpp"
+#include "fuzz_support.hpp"
+#include "orvane/textio/input.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The set template over the driver's two enumerations: the algebra, the subset comparisons, the
 // element check and the fixed, heap-free representation.
-#include "sets/discrete_set.hpp"
+#include "orvane/sets/discrete_set.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "driver/orvane.hpp"
+#include "orvane/names/declared_enumeration.hpp"
 #include "support/occurrence.hpp"
-#include "textio/declared_enumeration.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/exceptions.hpp"
+#include "orvane/core/exceptions.hpp"
 
 // Expects Statement to raise an occurrence of Identity whose message is exactly Message.
 #define EXPECT_OCCURRENCE(Statement, Identity, Message)                              \

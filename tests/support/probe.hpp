@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/startup.hpp"
+#include "orvane/frame/startup.hpp"
 #include "support/process.hpp"
 
 namespace orvane::testing {

@@ -5,8 +5,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "textio/channel.hpp"
+#include "orvane/textio/channel.hpp"
 
 namespace orvane::testing {
 
@@ -44,12 +45,34 @@ std::string Rest(File_Type File);
 // opens the standard channels afresh (which also forgets a close failure kept for the shutdown).
 void Close_Every_Channel();
 
+// Whether File is on Open_Files.
+bool Is_On_Open_Files(const AFCB* File);
+
 // For tests that open channels: each starts with the standard channels open and ends with
 // whatever it left open (a failed test) closed.
 class Channel_Fixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+};
+
+// The same, with channels on files of the test's own, removed at the end.
+class Channel_Files : public Channel_Fixture {
+ protected:
+  void TearDown() override;
+
+  // A new file holding Content.
+  std::string New_Path(const std::string& Content = "");
+  // A channel on an open platform stream.
+  static File_Type Open_On(std::FILE* Stream, File_Mode Mode = Out_File, bool Unbuffered = false);
+  // Binary streams, so the file holds exactly the bytes written on every platform; text mode is
+  // what the standard streams and the files opened by name show.
+  File_Type Open_Out(const std::string& Path, File_Mode Mode = Out_File, const char* How = "w");
+  // A stream whose descriptor has been closed under it: every write fails, and so does its close.
+  File_Type Open_On_Closed_Descriptor(bool Unbuffered);
+
+ private:
+  std::vector<std::string> Paths;
 };
 
 }  // namespace orvane::testing

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "driver/orvane.hpp"
+#include "orvane/names/images.hpp"
+#include "orvane/names/values.hpp"
+#include "orvane/textio/enumeration_aux.hpp"
+#include "orvane/textio/generic_aux.hpp"
+#include "orvane/textio/input.hpp"
 #include "support/occurrence.hpp"
 #include "support/streams.hpp"
-#include "textio/enumeration_aux.hpp"
-#include "textio/generic_aux.hpp"
-#include "textio/images.hpp"
-#include "textio/input.hpp"
-#include "textio/values.hpp"
 
 namespace orvane {
 

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "driver/orvane.hpp"
+#include "orvane/names/characters.hpp"
+#include "orvane/names/images.hpp"
+#include "orvane/textio/enumeration_aux.hpp"
+#include "orvane/textio/enumeration_io.hpp"
+#include "orvane/textio/generic_aux.hpp"
+#include "orvane/textio/output.hpp"
 #include "support/files.hpp"
 #include "support/occurrence.hpp"
 #include "support/streams.hpp"
-#include "textio/characters.hpp"
-#include "textio/enumeration_aux.hpp"
-#include "textio/enumeration_io.hpp"
-#include "textio/generic_aux.hpp"
-#include "textio/images.hpp"
-#include "textio/output.hpp"
 
 #if !defined(_WIN32)
 #include <sys/resource.h>

@@ -1,5 +1,5 @@
 // Reading text channels opened on real regular files, real pipes and streams whose reads fail.
-#include "textio/input.hpp"
+#include "orvane/textio/input.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "orvane/textio/output.hpp"
 #include "support/occurrence.hpp"
 #include "support/streams.hpp"
-#include "textio/output.hpp"
 
 namespace orvane {
 

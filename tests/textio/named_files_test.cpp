@@ -1,6 +1,6 @@
 // Channels opened by name on real files, directories, a FIFO and temporary files: what each mode
 // does to the file, the counters, Reset and Delete, and every error with its exact message.
-#include "textio/named_files.hpp"
+#include "orvane/textio/named_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "orvane/textio/input.hpp"
+#include "orvane/textio/output.hpp"
 #include "support/files.hpp"
 #include "support/occurrence.hpp"
 #include "support/probe.hpp"
 #include "support/process.hpp"
 #include "support/streams.hpp"
-#include "textio/input.hpp"
-#include "textio/output.hpp"
 
 #if !defined(_WIN32)
 #include <sys/resource.h>
@@ -72,6 +72,7 @@ namespace {
 
 using testing::As_Text;
 using testing::Exists;
+using testing::Is_On_Open_Files;
 using testing::Read_File;
 using testing::Run_Probe;
 using testing::Scratch_Directory;
@@ -80,12 +81,6 @@ using testing::Write_File;
 // The files hold text as the platform writes it: the tests write their own files so, and expect
 // the channels' files so.
 void Write_Text(const std::string& Path, const std::string& Text) { Write_File(Path, As_Text(Text)); }
-
-bool Is_On_Open_Files(const AFCB* File) {
-  for (const AFCB* F = Open_Files; F != nullptr; F = F->Next)
-    if (F == File) return true;
-  return false;
-}
 
 // What a call raised, as "IDENTITY message", or "" when it raised nothing.
 std::string Outcome(const std::function<void()>& Call) {

@@ -1,21 +1,16 @@
-// Writing to text channels on real files and real standard streams: counting, line and page
-// lengths, closing, the checks, the failures and what survives them, the current channels.
-#include "textio/output.hpp"
+// Writing on real files and on streams that really fail: positions, line and page lengths, the
+// checks, what a failure leaves, and the current output and error channels.
+#include "orvane/textio/output.hpp"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "support/files.hpp"
 #include "support/occurrence.hpp"
-#include "support/probe.hpp"
 #include "support/process.hpp"
 #include "support/streams.hpp"
 
@@ -26,25 +21,8 @@
 namespace {
 
 using namespace orvane;
-using orvane::testing::As_Text;
-using orvane::testing::Close_Descriptor_Under;
 using orvane::testing::Failing_Stream;
-using orvane::testing::Run_Options;
-using orvane::testing::Run_Probe;
-using orvane::testing::Stream_Setup;
-
-std::string Read(const std::string& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::ostringstream Bytes;
-  Bytes << In.rdbuf();
-  return Bytes.str();
-}
-
-bool Is_On_Open_Files(const AFCB* File) {
-  for (const AFCB* F = Open_Files; F != nullptr; F = F->Next)
-    if (F == File) return true;
-  return false;
-}
+using orvane::testing::Read_File;
 
 #if !defined(_WIN32)
 // Runs Operation while regular files cannot grow past Limit bytes: a write that would go past it
@@ -63,41 +41,7 @@ void With_File_Size_Limit(rlim_t Limit, Operation Run) {
 }
 #endif
 
-class Channel_Test : public orvane::testing::Channel_Fixture {
- protected:
-  void TearDown() override {
-    Channel_Fixture::TearDown();
-    for (const std::string& Path : Paths) std::remove(Path.c_str());
-  }
-
-  std::string New_Path(const std::string& Content = "") {
-    Paths.push_back(orvane::testing::New_File("orvane_output_", Content));
-    return Paths.back();
-  }
-
-  // A channel on an open platform stream.
-  static File_Type Open_On(std::FILE* Stream, File_Mode Mode = Out_File, bool Unbuffered = false) {
-    EXPECT_NE(Stream, nullptr);
-    if (Stream == nullptr) throw std::runtime_error("fopen failed");
-    File_Type File = nullptr;
-    Open(File, Mode, Stream);
-    if (Unbuffered) Make_Unbuffered(File);
-    return File;
-  }
-  // Binary streams, so the file holds exactly the bytes written on every platform; text mode is
-  // what the standard streams and the files opened by name show.
-  File_Type Open_Out(const std::string& Path, File_Mode Mode = Out_File, const char* How = "w") {
-    return Open_On(std::fopen(Path.c_str(), (std::string(How) + "b").c_str()), Mode);
-  }
-  // A stream whose descriptor has been closed under it: every write fails, and so does its close.
-  File_Type Open_On_Closed_Descriptor(bool Unbuffered) {
-    File_Type File = Open_On(std::fopen(New_Path().c_str(), "wb"), Append_File, Unbuffered);
-    Close_Descriptor_Under(File->Stream);
-    return File;
-  }
-
-  std::vector<std::string> Paths;
-};
+class Channel_Test : public orvane::testing::Channel_Files {};
 
 // Position after each step: the operations act on F; the bytes are read after a Flush.
 struct Position_Case {
@@ -290,7 +234,7 @@ TEST_F(Channel_Test, WritingMovesThePosition) {
     File_Type F = Open_Out(Path);
     C.Steps(F);
     Flush(F);
-    EXPECT_EQ(Read(Path), C.Bytes);
+    EXPECT_EQ(Read_File(Path), C.Bytes);
     EXPECT_EQ(Page(F), C.Page);
     EXPECT_EQ(Line(F), C.Line);
     EXPECT_EQ(Col(F), C.Col);
@@ -320,7 +264,7 @@ TEST_F(Channel_Test, FormsWithoutAChannelUseTheCurrentOutput) {
   Put_Line("last!");  // fills the line of 5: one line mark
   EXPECT_EQ(Line(), 2);
   Flush();
-  EXPECT_EQ(Read(Path), "abc \n\nxyz\n\flast!\n");
+  EXPECT_EQ(Read_File(Path), "abc \n\nxyz\n\flast!\n");
   EXPECT_EQ(Col(Standard_Output()), 1);  // nothing went to standard output
 }
 
@@ -361,7 +305,7 @@ TEST_F(Channel_Test, ArgumentTestsComeBeforeTheChannelChecks) {
   EXPECT_EQ(Col(F), 3);
   EXPECT_EQ(Line(F), 1);
   Flush(F);
-  EXPECT_EQ(Read(Path), "ab");
+  EXPECT_EQ(Read_File(Path), "ab");
 }
 
 TEST_F(Channel_Test, WriteAndOpenChecks) {
@@ -410,7 +354,7 @@ TEST_F(Channel_Test, WriteAndOpenChecks) {
   EXPECT_EQ(Current_Error(), Standard_Err);
   EXPECT_EQ(Col(Input), 1);
   EXPECT_EQ(Line(Input), 1);
-  EXPECT_EQ(Read(Path), "input");
+  EXPECT_EQ(Read_File(Path), "input");
 
   EXPECT_OCCURRENCE((void)Mode(nullptr), Status_Error, "s-fileio:664");
   EXPECT_EQ(Mode(Input), In_File);
@@ -418,7 +362,7 @@ TEST_F(Channel_Test, WriteAndOpenChecks) {
   // Closing an input channel writes nothing.
   Close(Input);
   EXPECT_EQ(Input, nullptr);
-  EXPECT_EQ(Read(Path), "input");
+  EXPECT_EQ(Read_File(Path), "input");
 }
 
 TEST_F(Channel_Test, FailedWritesRaiseDeviceErrorAndLeaveTheCounters) {
@@ -530,7 +474,7 @@ TEST_F(Channel_Test, WhatWasWrittenBeforeAFailureStays) {
     File_Type F = Open_On(std::fopen(Path.c_str(), "wb"), Out_File, true);
     Put(F, "ab");
     With_File_Size_Limit(3, [&] { C.Steps(F); });
-    EXPECT_EQ(Read(Path), C.Bytes);
+    EXPECT_EQ(Read_File(Path), C.Bytes);
     EXPECT_EQ(Page(F), C.Page);
     EXPECT_EQ(Line(F), C.Line);
     EXPECT_EQ(Col(F), C.Col);
@@ -540,175 +484,18 @@ TEST_F(Channel_Test, WhatWasWrittenBeforeAFailureStays) {
 #endif
 }
 
-TEST_F(Channel_Test, CloseEndsAnUnfinishedLine) {
-  struct Case {
-    const char* Name;
-    File_Mode Mode;
-    const char* How;
-    std::function<void(File_Type)> Steps;
-    std::string Bytes;  // the file held "old" before
-  };
-  const Case Cases[] = {
-      {"nothing written: nothing added", Out_File, "w", [](File_Type) {}, ""},
-      {"unfinished line", Out_File, "w", [](File_Type F) { Put(F, "abc"); }, "abc\n"},
-      {"finished line", Out_File, "w",
-       [](File_Type F) {
-         Put(F, "abc");
-         New_Line(F);
-       },
-       "abc\n"},
-      {"line mark written as a character", Out_File, "w", [](File_Type F) { Put(F, '\n'); }, "\n\n"},
-      {"first line of a second page", Out_File, "w", [](File_Type F) { New_Page(F); }, "\n\f"},
-      {"append, nothing written", Append_File, "a", [](File_Type) {}, "old"},
-      {"append, unfinished line", Append_File, "a", [](File_Type F) { Put(F, "abc"); }, "oldabc\n"},
-      {"input and output, nothing written", Inout_File, "r+", [](File_Type) {}, "old"},
-      {"input and output, unfinished line", Inout_File, "r+", [](File_Type F) { Put(F, "x"); }, "x\nd"},
-      {"input", In_File, "r", [](File_Type) {}, "old"},
-  };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    const std::string Path = New_Path("old");
-    File_Type F = Open_Out(Path, C.Mode, C.How);
-    const AFCB* Record = F;
-    C.Steps(F);
-    Close(F);
-    EXPECT_EQ(F, nullptr);
-    EXPECT_FALSE(Is_On_Open_Files(Record));
-    EXPECT_EQ(Read(Path), C.Bytes);
-  }
-}
-
-TEST_F(Channel_Test, CloseUnlinksAndLeavesTheOthers) {
-  const std::string Path = New_Path();
-  File_Type A = Open_Out(Path);
-  File_Type B = Open_Out(New_Path());
-  File_Type C = Open_Out(New_Path());
-  ASSERT_EQ(Open_Files, C);
-  Set_Output(B);
-  Set_Error(B);
-  Close(B);  // from the middle of the list
-  EXPECT_EQ(Current_Output(), nullptr);
-  EXPECT_EQ(Current_Error(), nullptr);
-  EXPECT_EQ(Open_Files, C);
-  EXPECT_EQ(C->Next, A);
-  EXPECT_EQ(A->Prev, C);
-  Close(C);  // the head
-  EXPECT_EQ(Open_Files, A);
-  EXPECT_EQ(A->Prev, nullptr);
-  Close(A);
-  EXPECT_EQ(Open_Files, Standard_Err);
-  EXPECT_EQ(Read(Path), "");
-}
-
-TEST_F(Channel_Test, FailedStreamCloseRaisesWithTheChannelClosed) {
-  // A buffered failing device takes the data and refuses it at the close; a closed descriptor
-  // cannot be closed.
-  File_Type Full = Open_On(Failing_Stream("w"));
-  Put(Full, "abc");
-  const AFCB* Record = Full;
-  EXPECT_OCCURRENCE(Close(Full), Device_Error, "s-fileio:272");
-  EXPECT_EQ(Full, nullptr);
-  EXPECT_FALSE(Is_On_Open_Files(Record));
-
-  File_Type Closed = Open_On_Closed_Descriptor(false);
-  Record = Closed;
-  EXPECT_OCCURRENCE(Close(Closed), Device_Error, "s-fileio:272");
-  EXPECT_EQ(Closed, nullptr);
-  EXPECT_FALSE(Is_On_Open_Files(Record));
-  EXPECT_EQ(Open_Files, Standard_Err);
-}
-
-TEST_F(Channel_Test, FailedLineEndingStillClosesTheChannel) {
-  // The unfinished line is ended before the stream is closed; when that fails, the channel is
-  // closed all the same, and the failure raised.
-  const std::string Path = New_Path();
-  File_Type F = Open_Out(Path);
-  Make_Unbuffered(F);
-  Put(F, "abc");
-  orvane::testing::Make_Stream_Fail(F->Stream);
-  Set_Output(F);
-  const AFCB* Record = F;
-  EXPECT_OCCURRENCE(Close(F), Device_Error, "a-textio:1194");
-  EXPECT_EQ(F, nullptr);
-  EXPECT_FALSE(Is_On_Open_Files(Record));
-  EXPECT_EQ(Current_Output(), nullptr);
-  EXPECT_EQ(Open_Files, Standard_Err);
-  EXPECT_EQ(Read(Path), "abc");
-}
-
-TEST_F(Channel_Test, SharedStreamStaysOpenForTheOtherChannel) {
-  const std::string Path = New_Path();
-  std::FILE* Stream = std::fopen(Path.c_str(), "wb");
-  ASSERT_NE(Stream, nullptr);
-  File_Type A = nullptr, B = nullptr;
-  Open(A, Out_File, Stream, "shared", Shared_Status_Type::Yes);
-  Open(B, Out_File, Stream, "shared", Shared_Status_Type::Yes);
-  Put(A, "a");
-  Close(A);
-  Put(B, "b");
-  Close(B);
-  EXPECT_EQ(Read(Path), "a\nb\n");
-}
-
 TEST_F(Channel_Test, FlushHandsOverBufferedOutput) {
   const std::string Path = New_Path();
   File_Type F = Open_Out(Path);
   Put(F, "abc");
-  EXPECT_EQ(Read(Path), "");
+  EXPECT_EQ(Read_File(Path), "");
   Flush(F);
-  EXPECT_EQ(Read(Path), "abc");
+  EXPECT_EQ(Read_File(Path), "abc");
   EXPECT_EQ(Col(F), 4);
 
   File_Type Full = Open_On(Failing_Stream("w"), Append_File);
   Put(Full, "abc");
   EXPECT_OCCURRENCE(Flush(Full), Device_Error, "s-fileio:394");
-}
-
-TEST_F(Channel_Test, StandardChannelsAfterInitialization) {
-  struct Case {
-    File_Type File;
-    const char* Name;
-    File_Mode Mode;
-    std::FILE* Stream;
-  };
-  const Case Cases[] = {
-      {Standard_In, "*stdin", In_File, stdin},
-      {Standard_Out, "*stdout", Out_File, stdout},
-      {Standard_Err, "*stderr", Out_File, stderr},
-  };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    ASSERT_NE(C.File, nullptr);
-    EXPECT_EQ(C.File->Name, C.Name);
-    EXPECT_EQ(C.File->Form, "");
-    EXPECT_EQ(C.File->Mode, C.Mode);
-    EXPECT_EQ(C.File->Stream, C.Stream);
-    EXPECT_TRUE(C.File->Is_System_File);
-    EXPECT_TRUE(C.File->Is_Text_File);
-    EXPECT_FALSE(C.File->Is_Temporary_File);
-    EXPECT_EQ(C.File->Access_Method, 'T');
-    EXPECT_EQ(C.File->Self, C.File);
-    EXPECT_EQ(Page(C.File), 1);
-    EXPECT_EQ(Line(C.File), 1);
-    EXPECT_EQ(Col(C.File), 1);
-    EXPECT_EQ(C.File->Line_Length, 0);
-    EXPECT_EQ(C.File->Page_Length, 0);
-  }
-  // Chained standard input, output, error, each at the head.
-  EXPECT_EQ(Open_Files, Standard_Err);
-  EXPECT_EQ(Standard_Err->Prev, nullptr);
-  EXPECT_EQ(Standard_Err->Next, Standard_Out);
-  EXPECT_EQ(Standard_Out->Prev, Standard_Err);
-  EXPECT_EQ(Standard_Out->Next, Standard_In);
-  EXPECT_EQ(Standard_In->Prev, Standard_Out);
-  EXPECT_EQ(Standard_In->Next, nullptr);
-
-  File_Type F = Open_Out(New_Path());
-  EXPECT_TRUE(F->Is_Regular_File);
-  EXPECT_FALSE(F->Is_System_File);
-  EXPECT_EQ(Open_Files, F);
-  File_Type Device = Open_On(Failing_Stream("w"), Append_File);
-  EXPECT_FALSE(Device->Is_Regular_File);
 }
 
 TEST_F(Channel_Test, CurrentAndStandardChannelChoice) {
@@ -735,7 +522,7 @@ TEST_F(Channel_Test, CurrentAndStandardChannelChoice) {
   EXPECT_EQ(Standard_Error(), Standard_Err);
   Put("to the current output");
   Flush(Out);
-  EXPECT_EQ(Read(Out_Path), "to the current output");
+  EXPECT_EQ(Read_File(Out_Path), "to the current output");
 
   // A failed choice keeps the current channels.
   EXPECT_OCCURRENCE(Set_Output(Standard_In), Mode_Error, "s-fileio:189");
@@ -743,113 +530,6 @@ TEST_F(Channel_Test, CurrentAndStandardChannelChoice) {
   EXPECT_EQ(Current_Output(), Out);
   EXPECT_EQ(Current_Error(), Err);
 }
-
-TEST_F(Channel_Test, AfterClosingStandardOutputCurrentOutputIsNull) {
-  File_Type Handle = Standard_Output();
-  Close(Handle);
-  EXPECT_EQ(Handle, nullptr);
-  EXPECT_EQ(Current_Output(), nullptr);
-  EXPECT_EQ(Current_Error(), Standard_Err);
-  EXPECT_NE(Standard_Output(), nullptr);  // the record stays in place
-  EXPECT_EQ(Open_Files, Standard_Err);
-  EXPECT_EQ(Standard_Err->Next, Standard_In);
-  EXPECT_OCCURRENCE(Put("x"), Status_Error, "s-fileio:187");
-  EXPECT_OCCURRENCE(Put('x'), Status_Error, "s-fileio:187");
-  EXPECT_OCCURRENCE(New_Line(), Status_Error, "s-fileio:187");
-  EXPECT_OCCURRENCE(Flush(), Status_Error, "s-fileio:187");
-  EXPECT_OCCURRENCE((void)Col(), Status_Error, "s-fileio:163");
-
-  // A second close of the same standard record leaves the list as it is.
-  Handle = Standard_Output();
-  Close(Handle);
-  EXPECT_EQ(Open_Files, Standard_Err);
-  EXPECT_EQ(Standard_Err->Next, Standard_In);
-  EXPECT_EQ(Standard_In->Prev, Standard_Err);
-}
-
-TEST_F(Channel_Test, FinalizeClosesEveryChannelFromTheHead) {
-  const std::string Path = New_Path();
-  File_Type F = Open_Out(Path);
-  Put(F, "last");
-  Finalize();
-  EXPECT_EQ(Open_Files, nullptr);
-  EXPECT_EQ(Current_Output(), nullptr);
-  EXPECT_EQ(Current_Error(), nullptr);
-  EXPECT_EQ(Current_In, nullptr);
-  EXPECT_EQ(Read(Path), "last\n");
-  EXPECT_OCCURRENCE(Put("x"), Status_Error, "s-fileio:187");
-}
-
-// The real standard streams, in a process of their own.
-struct Shutdown_Case {
-  const char* Name;
-  void (*Steps)();
-  std::string Out;
-};
-const Shutdown_Case Shutdown_Cases[] = {
-    {"nothing written", [] {}, ""},
-    {"unfinished line", [] { Put("abc"); }, "abc\n"},
-    {"finished line",
-     [] {
-       Put("abc");
-       New_Line();
-     },
-     "abc\n"},
-    {"empty string", [] { Put(""); }, ""},
-};
-
-ORVANE_PROBE(shutdown) {
-  for (const Shutdown_Case& C : Shutdown_Cases) {
-    if (Arguments.at(0) != C.Name) continue;
-    Open_Standard_Channels();
-    C.Steps();
-    Finalize();
-    return 0;
-  }
-  return 125;
-}
-
-TEST(Standard_Channels, ShutdownEndsAnUnfinishedLineOnce) {
-  for (const Shutdown_Case& C : Shutdown_Cases) {
-    SCOPED_TRACE(C.Name);
-    const auto Result = Run_Probe("shutdown", {C.Name});
-    EXPECT_EQ(Result.Out, As_Text(C.Out));
-    EXPECT_EQ(Result.Err, "");
-    EXPECT_EQ(Result.Exit_Status, 0);
-  }
-}
-
-ORVANE_PROBE(error_closed_first) {
-  Open_Standard_Channels();
-  Put("out");
-  Put(Standard_Error(), "e");
-  orvane::testing::Make_Descriptor_Fail(2);
-  std::string Summary;
-  try {
-    Finalize();
-  } catch (const Exception_Occurrence& X) {
-    Summary = "|" + std::string(Exception_Message(X));
-  }
-  // Standard error failed, and was closed all the same; the two others are still open.
-  Summary += Open_Files == Standard_Out && Standard_Out->Next == Standard_In ? "|stdout, stdin" : "|?";
-  Summary += Current_Err == nullptr && Current_Out == Standard_Out ? "|current" : "|?";
-  return std::fputs(Summary.c_str(), stdout) < 0;
-}
-
-TEST(Standard_Channels, ErrorIsClosedFirstAndAFailedCloseStopsTheShutdown) {
-  // Standard error is a file, then a failing device: its closing line mark fails, and standard
-  // output, which would be closed next, never gets its own.
-  const std::string Path = orvane::testing::New_File("orvane_stderr_");
-  Run_Options Options;
-  Options.Stderr = Stream_Setup::File(Path);
-  const auto Result = Run_Probe("error_closed_first", {}, Options);
-  EXPECT_EQ(Result.Out, "out|a-textio:1194|stdout, stdin|current");
-  EXPECT_EQ(Read(Path), "e");
-  EXPECT_EQ(Result.Exit_Status, 0);
-  std::remove(Path.c_str());
-}
-
-}  // namespace
 
 TEST_F(Channel_Test, CountersStopAtTheTopOfCount) {
   File_Type File = Open_Out(New_Path());
@@ -867,8 +547,4 @@ TEST_F(Channel_Test, CountersStopAtTheTopOfCount) {
   Close(File);
 }
 
-TEST_F(Channel_Test, OpenRefusesANullStream) {
-  File_Type File = nullptr;
-  EXPECT_OCCURRENCE(Open(File, Out_File, nullptr), Use_Error, "textio-channel: no stream to open");
-  EXPECT_EQ(File, nullptr);
-}
+}  // namespace

@@ -1,6 +1,6 @@
 // Owned_File on real files and on streams that really fail: the close at the end of the scope, moves,
 // closes by other handles, and what becomes of a close that fails where nothing can be raised.
-#include "textio/owned_file.hpp"
+#include "orvane/textio/owned_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +10,22 @@
 #include <type_traits>
 #include <utility>
 
-#include "runtime/startup.hpp"
+#include "orvane/frame/startup.hpp"
+#include "orvane/textio/input.hpp"
+#include "orvane/textio/named_files.hpp"
+#include "orvane/textio/output.hpp"
 #include "support/files.hpp"
 #include "support/occurrence.hpp"
 #include "support/probe.hpp"
 #include "support/process.hpp"
 #include "support/streams.hpp"
-#include "textio/input.hpp"
-#include "textio/named_files.hpp"
-#include "textio/output.hpp"
 
 namespace orvane {
 namespace {
 
 using testing::As_Text;
 using testing::Exists;
+using testing::Is_On_Open_Files;
 using testing::Read_File;
 using testing::Run_Probe;
 using testing::Scratch_Directory;
@@ -33,12 +34,6 @@ using testing::Write_File;
 static_assert(!std::is_copy_constructible_v<Owned_File> && !std::is_copy_assignable_v<Owned_File>);
 static_assert(std::is_nothrow_move_constructible_v<Owned_File> && std::is_nothrow_move_assignable_v<Owned_File>);
 static_assert(std::is_nothrow_destructible_v<Owned_File>);
-
-bool Is_On_Open_Files(const AFCB* File) {
-  for (const AFCB* F = Open_Files; F != nullptr; F = F->Next)
-    if (F == File) return true;
-  return false;
-}
 
 class Owned_Files : public orvane::testing::Channel_Fixture {
  protected:

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/exceptions.hpp"
-#include "runtime/startup.hpp"
-#include "sets/discrete_set.hpp"
-#include "textio/enumeration_io.hpp"
-#include "textio/images.hpp"
-#include "textio/output.hpp"
+#include <orvane/core/exceptions.hpp>
+#include <orvane/frame/startup.hpp>
+#include <orvane/names/images.hpp>
+#include <orvane/orvane.hpp>
+#include <orvane/sets/discrete_set.hpp>
+#include <orvane/textio/enumeration_io.hpp>
+#include <orvane/textio/output.hpp>
 
 using namespace orvane;
 

@@ -1,4 +1,0 @@
-// Must not compile: a type with no literal.
-#include "textio/declared_enumeration.hpp"
-
-ORVANE_ENUMERATION(Nothing);

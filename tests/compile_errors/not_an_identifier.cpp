@@ -1,4 +1,0 @@
-// Must not compile: a valid C++ enumerator that Get cannot read back (two underscores in a row).
-#include "textio/declared_enumeration.hpp"
-
-ORVANE_ENUMERATION(Fruit, Apple, Pear__Tree, Plum);

@@ -1,4 +1,0 @@
-// Must not compile: two enumerators whose images, in upper case, are the same.
-#include "textio/declared_enumeration.hpp"
-
-ORVANE_ENUMERATION(Fruit, Apple, Pear, APPLE);

@@ -1,8 +1,0 @@
-// Must not compile: a name of 256 characters, one more than Enumeration_IO reads.
-#include "textio/declared_enumeration.hpp"
-
-#define ORVANE_TEST_X64 "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"
-
-enum class Long : unsigned char { Short, Long };
-ORVANE_ENUMERATION_NAMES(Long, Long::Long, "Short",
-                         ORVANE_TEST_X64 ORVANE_TEST_X64 ORVANE_TEST_X64 ORVANE_TEST_X64);
