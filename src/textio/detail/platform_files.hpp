@@ -1,7 +1,9 @@
 // What the file layer asks of the platform: opening, making, removing and emptying files, and
-// whether a stream is on a regular file. One source per platform implements it.
+// whether a stream is on a regular file. One source per platform implements it; the rules they
+// share are here.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -20,6 +22,21 @@ constexpr const char* Stream_Mode(File_Mode Mode) {
   return "r";
 }
 
+// What opening a file for Mode asks of the system, on every platform.
+struct Open_Request {
+  bool Read;
+  bool Write;
+  bool Create;    // made when missing
+  bool Truncate;  // emptied
+  bool Append;    // every write at its end
+};
+constexpr Open_Request Request_For(File_Mode Mode, bool Create) {
+  const bool Writes = Mode != In_File;
+  // Emptying a file needs write access, so a created file is opened for writing even in In_File.
+  if (Create) return {Mode == In_File || Mode == Inout_File, true, true, true, Mode == Append_File};
+  return {Mode == In_File || Mode == Inout_File, Writes, false, Mode == Out_File, Mode == Append_File};
+}
+
 // Why a file could not be opened.
 enum class Open_Failure : unsigned char {
   None,
@@ -29,6 +46,22 @@ enum class Open_Failure : unsigned char {
   No_Permission,  // access refused, or a read-only file system
   Other,          // anything else: no descriptor left, no space, a busy file
 };
+
+// The reason an open failed with Error (an errno value, which both platforms' runtimes set).
+constexpr Open_Failure Failure_Of(int Error) {
+  switch (Error) {
+    case ENOENT: return Open_Failure::No_Such_File;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL: return Open_Failure::Bad_Name;
+    case EISDIR: return Open_Failure::Is_Directory;
+    case EACCES:
+    case EPERM:
+    case EROFS: return Open_Failure::No_Permission;
+    default: return Open_Failure::Other;
+  }
+}
 
 // Opens the file at Path (NUL-terminated) for Mode: In_File reads, Inout_File reads and writes,
 // Out_File empties it and writes, Append_File writes at its end. With Create the file is made when

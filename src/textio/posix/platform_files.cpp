@@ -15,33 +15,9 @@ namespace orvane::detail {
 namespace {
 
 int Open_Flags(File_Mode Mode, bool Create) {
-  int Flags = O_CLOEXEC | O_NOCTTY;
-  // Emptying a file needs write access, so a created file is opened for writing even in In_File.
-  if (Create)
-    return Flags | O_CREAT | O_TRUNC | (Mode == Out_File || Mode == Append_File ? O_WRONLY : O_RDWR) |
-           (Mode == Append_File ? O_APPEND : 0);
-  switch (Mode) {
-    case In_File: return Flags | O_RDONLY;
-    case Inout_File: return Flags | O_RDWR;
-    case Out_File: return Flags | O_WRONLY | O_TRUNC;
-    case Append_File: return Flags | O_WRONLY | O_APPEND;
-  }
-  return Flags | O_RDONLY;
-}
-
-Open_Failure Failure_Of(int Error) {
-  switch (Error) {
-    case ENOENT: return Open_Failure::No_Such_File;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-    case EINVAL: return Open_Failure::Bad_Name;
-    case EISDIR: return Open_Failure::Is_Directory;
-    case EACCES:
-    case EPERM:
-    case EROFS: return Open_Failure::No_Permission;
-    default: return Open_Failure::Other;
-  }
+  const Open_Request Request = Request_For(Mode, Create);
+  return O_CLOEXEC | O_NOCTTY | (Request.Read ? (Request.Write ? O_RDWR : O_RDONLY) : O_WRONLY) |
+         (Request.Create ? O_CREAT : 0) | (Request.Truncate ? O_TRUNC : 0) | (Request.Append ? O_APPEND : 0);
 }
 
 // The stream over an open descriptor; the descriptor is closed when no stream can be made.

@@ -19,38 +19,15 @@ namespace orvane::detail {
 namespace {
 
 int Open_Flags(File_Mode Mode, bool Create) {
+  const Open_Request Request = Request_For(Mode, Create);
   // Not inherited by the programs this one starts.
-  int Flags = _O_NOINHERIT | _O_TEXT;
-  // Emptying a file needs write access, so a created file is opened for writing even in In_File.
-  if (Create)
-    return Flags | _O_CREAT | _O_TRUNC | (Mode == Out_File || Mode == Append_File ? _O_WRONLY : _O_RDWR) |
-           (Mode == Append_File ? _O_APPEND : 0);
-  switch (Mode) {
-    case In_File: return Flags | _O_RDONLY;
-    case Inout_File: return Flags | _O_RDWR;
-    case Out_File: return Flags | _O_WRONLY | _O_TRUNC;
-    case Append_File: return Flags | _O_WRONLY | _O_APPEND;
-  }
-  return Flags | _O_RDONLY;
+  return _O_NOINHERIT | _O_TEXT | (Request.Read ? (Request.Write ? _O_RDWR : _O_RDONLY) : _O_WRONLY) |
+         (Request.Create ? _O_CREAT : 0) | (Request.Truncate ? _O_TRUNC : 0) | (Request.Append ? _O_APPEND : 0);
 }
 
 bool Is_Directory_Path(const char* Path) {
   const DWORD Attributes = GetFileAttributesA(Path);
   return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// The runtime refuses a directory with EACCES, as it does a file it may not open.
-Open_Failure Failure_Of(int Error, const char* Path) {
-  switch (Error) {
-    case ENOENT: return Open_Failure::No_Such_File;
-    case ENAMETOOLONG:
-    case EINVAL: return Open_Failure::Bad_Name;
-    case EISDIR: return Open_Failure::Is_Directory;
-    case EACCES:
-    case EPERM:
-    case EROFS: return Is_Directory_Path(Path) ? Open_Failure::Is_Directory : Open_Failure::No_Permission;
-    default: return Open_Failure::Other;
-  }
 }
 
 // The stream over an open descriptor; the descriptor is closed when no stream can be made.
@@ -70,7 +47,7 @@ std::FILE* Open_Path(const char* Path, File_Mode Mode, bool Create, Open_Failure
   }
   const int Descriptor = _open(Path, Open_Flags(Mode, Create), _S_IREAD | _S_IWRITE);
   if (Descriptor < 0) {
-    Failure = Failure_Of(errno, Path);
+    Failure = Failure_Of(errno);
     return nullptr;
   }
   std::FILE* Stream = Stream_On(Descriptor, Mode);
