@@ -275,17 +275,14 @@ void Open(File_Type& File, File_Mode Mode, std::FILE* Stream, std::string_view N
 
 void Close(File_Type& File) {
   Check_File_Open(File);
-  Exception_Occurrence Failure;
-  bool Failed = false;
   try {
     File->AFCB_Close();
-  } catch (const Exception_Occurrence& X) {
-    Save_Occurrence(Failure, X);
-    Failed = true;
+  } catch (const Exception_Occurrence&) {
+    // Closed all the same; the failure to end the line goes on as it was raised.
+    detail::Release_Channel(File);
+    throw;
   }
-  const bool Stream_Closed = detail::Release_Channel(File);
-  if (Failed) Reraise_Occurrence_Always(Failure);
-  if (!Stream_Closed) Raise_Exception(Device_Error, "s-fileio:272");
+  if (!detail::Release_Channel(File)) Raise_Exception(Device_Error, "s-fileio:272");
 }
 
 void Finalize() {
