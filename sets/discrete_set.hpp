@@ -8,16 +8,17 @@
 #include <type_traits>
 
 #include "runtime/exceptions.hpp"
+#include "textio/enumeration_key.hpp"
 
 namespace orvane {
 
 namespace detail {
 
 // The last value of an enumeration declared with ORVANE_ENUMERATION or ORVANE_ENUMERATION_NAMES
-// (textio/declared_enumeration.hpp), from the declaration the macro leaves beside the type.
+// (textio/declared_enumeration.hpp), from the declaration the macro records under its key.
 template <class Element_Type>
 constexpr Element_Type Declared_Last() {
-  return static_cast<Element_Type>(Enumeration_Declaration(Element_Type{}).Last_Given());
+  return static_cast<Element_Type>(Declaration_For<Element_Type>().Last_Given());
 }
 
 }  // namespace detail
