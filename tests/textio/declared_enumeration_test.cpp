@@ -124,6 +124,8 @@ static_assert(std::is_same_v<std::underlying_type_t<Fruit>, std::uint8_t>);
 // The enum of ORVANE_ENUMERATION has the smallest underlying type that holds its positions.
 static_assert(std::is_same_v<std::underlying_type_t<declared::Hundred>, std::uint8_t>);
 static_assert(std::is_same_v<std::underlying_type_t<declared::Thousand>, std::uint16_t>);
+static_assert(std::is_same_v<std::underlying_type_t<declared::Two_Fifty_Six>, std::uint8_t>);
+static_assert(std::is_same_v<std::underlying_type_t<declared::Two_Fifty_Seven>, std::uint16_t>);
 static_assert(static_cast<int>(declared::Thousand::Lt999) == 999 && Tables<declared::Thousand>::Width == 5);
 
 // Values: every value from the first to Last, in order, in constant expressions too.
