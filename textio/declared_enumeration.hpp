@@ -22,7 +22,8 @@
 // positions 0, 1, ... in order, and their names from the same tokens: the image of each literal
 // is its identifier in upper case. The list is macro-expanded first, so it may come from a macro
 // of its own (`#define HUES Red, Green, Blue`); the enum and the names are made from the same
-// expanded tokens. The underlying type is the smallest of std::uint8_t, std::uint16_t and
+// expanded tokens. A list that begins with the bare name of a function-like macro, which cannot be
+// expanded, is refused. The underlying type is the smallest of std::uint8_t, std::uint16_t and
 // std::uint32_t that holds the positions. Use it at namespace scope, followed by a semicolon.
 // Refused at compile time: no literal, an enumerator given a value, a name that is no literal (a
 // letter, then letters, digits and single underscores), a name longer than Max_Literal_Width, two
@@ -50,9 +51,23 @@
 // is named as `enum Type` throughout: an elaborated name finds the enum even where a function of
 // the same name is visible too (Col under `using namespace orvane;`).
 #define ORVANE_DETAIL_ENUMERATION(Type, ...)                                                                     \
+  ORVANE_DETAIL_LIST_NOT_EXPANDED(__VA_ARGS__);                                                                 \
   enum class Type : ::orvane::detail::Position_Type<::orvane::detail::Count_Written(#__VA_ARGS__)>{__VA_ARGS__}; \
   constexpr ::orvane::detail::Written_Names Enumeration_Declaration(enum Type) { return {#__VA_ARGS__}; }        \
   ORVANE_DETAIL_DECLARED(Type)
+
+// A list given as the bare name of a function-like macro (an X-macro, `#define HUES(X) ...`)
+// cannot be expanded: the preprocessor leaves it as a literal of that name, and the type would not
+// be the list. Followed here by parentheses, the first literal is expanded if it is such a macro;
+// spelled out, it is then no longer that literal and "()", and the declaration is refused.
+#define ORVANE_DETAIL_FIRST(First, ...) First
+#define ORVANE_DETAIL_TEXT(...) ORVANE_DETAIL_TEXT_OF(__VA_ARGS__)
+#define ORVANE_DETAIL_TEXT_OF(...) #__VA_ARGS__
+#define ORVANE_DETAIL_LIST_NOT_EXPANDED(...)                                                                  \
+  static_assert(::orvane::detail::Plain_Call(                                                                 \
+                    ORVANE_DETAIL_TEXT(ORVANE_DETAIL_FIRST(__VA_ARGS__ __VA_OPT__(, ) Orvane_No_Literal)())), \
+                "declared enumeration: the list is the name of a function-like macro, which cannot be "       \
+                "expanded without its arguments")
 
 // Records the declaration under the type's key, leaves the stream operators beside the type (they
 // exist where textio/iostream.hpp is included: their return types ask for its functions), and
@@ -112,6 +127,17 @@ struct Written_Names {
   }
   constexpr long long Last_Given() const { return Count() - 1; }
 };
+
+// Whether Text is a name followed by "()" and nothing else: the first literal of a declaration,
+// spelled out after a call, was no function-like macro.
+constexpr bool Plain_Call(std::string_view Text) {
+  std::size_t Parentheses = 0;
+  for (const char C : Text)
+    if (C == '(' || C == ')' || C == ',') ++Parentheses;
+  const std::size_t Last = Text.find_last_not_of(' ');
+  return Parentheses == 2 && Last != std::string_view::npos && Last >= 1 && Text[Last] == ')' &&
+         Text.find_last_not_of(' ', Last - 1) == Text.rfind('(');
+}
 
 // The number of names in Text, written as ORVANE_ENUMERATION takes them.
 constexpr long long Count_Written(std::string_view Text) { return Written_Names{Text}.Count(); }
