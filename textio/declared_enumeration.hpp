@@ -51,7 +51,7 @@
 // is named as `enum Type` throughout: an elaborated name finds the enum even where a function of
 // the same name is visible too (Col under `using namespace orvane;`).
 #define ORVANE_DETAIL_ENUMERATION(Type, ...)                                                                     \
-  ORVANE_DETAIL_LIST_NOT_EXPANDED(__VA_ARGS__);                                                                 \
+  ORVANE_DETAIL_LIST_NOT_EXPANDED(__VA_ARGS__);                                                                  \
   enum class Type : ::orvane::detail::Position_Type<::orvane::detail::Count_Written(#__VA_ARGS__)>{__VA_ARGS__}; \
   constexpr ::orvane::detail::Written_Names Enumeration_Declaration(enum Type) { return {#__VA_ARGS__}; }        \
   ORVANE_DETAIL_DECLARED(Type)
