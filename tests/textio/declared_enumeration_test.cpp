@@ -34,8 +34,8 @@
       ORVANE_TEST_100(P##8), ORVANE_TEST_100(P##9)
 #define ORVANE_TEST_DECLARE(...) ORVANE_ENUMERATION(__VA_ARGS__)
 // 256 identifiers: Prefix, then A00 .. A99, B00 .. B99, C00 .. C55.
-#define ORVANE_TEST_256(P)                                                                              \
-  ORVANE_TEST_100(P##A), ORVANE_TEST_100(P##B), ORVANE_TEST_10(P##C0), ORVANE_TEST_10(P##C1),           \
+#define ORVANE_TEST_256(P)                                                                                 \
+  ORVANE_TEST_100(P##A), ORVANE_TEST_100(P##B), ORVANE_TEST_10(P##C0), ORVANE_TEST_10(P##C1),              \
       ORVANE_TEST_10(P##C2), ORVANE_TEST_10(P##C3), ORVANE_TEST_10(P##C4), P##C50, P##C51, P##C52, P##C53, \
       P##C54, P##C55
 
@@ -356,8 +356,9 @@ TEST(Declared_Enumeration, ValuesRunFromTheFirstValueToLastInOrder) {
   EXPECT_EQ(Values.end() - Values.begin(), 6);
   EXPECT_EQ(Values.begin()[2], Cars::Z240Z);
   EXPECT_EQ(*std::prev(Values.end()), Cars::Y740);
-  EXPECT_EQ((std::vector<Cars>(std::ranges::rbegin(Values), std::ranges::rend(Values))),
-            (std::vector<Cars>{Cars::Y740, Cars::RX7, Cars::XKE, Cars::Z240Z, Cars::LTD, Cars::GTO}));
+  EXPECT_EQ(
+      (std::vector<Cars>(std::make_reverse_iterator(Values.end()), std::make_reverse_iterator(Values.begin()))),
+      (std::vector<Cars>{Cars::Y740, Cars::RX7, Cars::XKE, Cars::Z240Z, Cars::LTD, Cars::GTO}));
 }
 
 // The enum and its tables come from the same expanded list: each enumerator has its own image.
@@ -401,12 +402,9 @@ TEST(Declared_Enumeration, LookupAndGetFromAStringSkipTheSameBlanks) {
   };
   const std::string Not_A_Name = Data + "a-tienau:239";
   const std::vector<Case> Cases = {
-      {"\tgreen", Colour::Green, "GREEN 6"},
-      {" \t \tred", Colour::Red, "RED 7"},
-      {"blue\t", Colour::Blue, "BLUE 4"},
-      {"\t blue \t ", Colour::Blue, "BLUE 6"},
-      {"\nred", std::nullopt, Not_A_Name},
-      {"\vred", std::nullopt, Not_A_Name},
+      {"\tgreen", Colour::Green, "GREEN 6"}, {" \t \tred", Colour::Red, "RED 7"},
+      {"blue\t", Colour::Blue, "BLUE 4"},    {"\t blue \t ", Colour::Blue, "BLUE 6"},
+      {"\nred", std::nullopt, Not_A_Name},   {"\vred", std::nullopt, Not_A_Name},
       {"\rred", std::nullopt, Not_A_Name},
   };
   for (const Case& C : Cases) {
