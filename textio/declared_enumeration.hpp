@@ -49,12 +49,15 @@
 
 // The literals arrive here expanded, so #__VA_ARGS__ spells the enum's own enumerators. The type
 // is named as `enum Type` throughout: an elaborated name finds the enum even where a function of
-// the same name is visible too (Col under `using namespace orvane;`).
-#define ORVANE_DETAIL_ENUMERATION(Type, ...)                                                                     \
-  ORVANE_DETAIL_LIST_NOT_EXPANDED(__VA_ARGS__);                                                                  \
-  enum class Type : ::orvane::detail::Position_Type<::orvane::detail::Count_Written(#__VA_ARGS__)>{__VA_ARGS__}; \
-  constexpr ::orvane::detail::Written_Names Enumeration_Declaration(enum Type) { return {#__VA_ARGS__}; }        \
-  ORVANE_DETAIL_DECLARED(Type)
+// the same name is visible too (Col under `using namespace orvane;`). The names of some 10,000
+// literals make a string longer than the 65,536 characters a compiler must take, which clang's
+// -Wpedantic points out; both compilers take it, so that warning is off for the declaration.
+#define ORVANE_DETAIL_ENUMERATION(Type, ...)                                                                \
+  ORVANE_DETAIL_LIST_NOT_EXPANDED(__VA_ARGS__);                                                             \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Woverlength-strings\"") enum class Type \
+      : ::orvane::detail::Position_Type<::orvane::detail::Count_Written(#__VA_ARGS__)>{__VA_ARGS__};        \
+  constexpr ::orvane::detail::Written_Names Enumeration_Declaration(enum Type) { return {#__VA_ARGS__}; }   \
+  _Pragma("GCC diagnostic pop") ORVANE_DETAIL_DECLARED(Type)
 
 // A list given as the bare name of a function-like macro (an X-macro, `#define HUES(X) ...`)
 // cannot be expanded: the preprocessor leaves it as a literal of that name, and the type would not
