@@ -62,10 +62,11 @@ std::basic_istream<char, Traits>& Orvane_Stream_Get(Stream_Tag<Enum>, std::basic
                                                     Enum& Item) {
   using Tables = Enumeration_Tables<Enum>;
   const Quiet_Stream<std::basic_istream<char, Traits>> Quiet(Stream);
-  const typename std::basic_istream<char, Traits>::sentry Ready(Stream);  // skips white space
-  if (!Ready) return Stream;
   std::ios_base::iostate State = std::ios_base::goodbit;
   try {
+    // Skips white space. libc++'s sentry lets an exception of the buffer out, libstdc++'s does not.
+    const typename std::basic_istream<char, Traits>::sentry Ready(Stream);
+    if (!Ready) return Stream;
     std::basic_streambuf<char, Traits>& Buffer = *Stream.rdbuf();
     const auto Peek = [&Buffer]() -> int {
       const typename Traits::int_type C = Buffer.sgetc();
