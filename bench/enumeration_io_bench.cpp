@@ -3,7 +3,7 @@
 // from strings, against a strncasecmp lookup; a million Fruit_IO.Get from a channel on a regular
 // file, against fscanf(f, "%15s") and the same lookup. Then Get from strings on declared types of
 // 7, 100 and 1,000 literals, through their index and through the linear search over the same
-// tables.
+// tables; and a loop over a declared type's Values against the loop over its positions.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -221,6 +221,20 @@ void Get_Searched_7(benchmark::State& State) { Get_Strings(State, Searching_IO<F
 void Get_Searched_100(benchmark::State& State) { Get_Strings(State, Searching_IO<Hundred>, Typed_100); }
 void Get_Searched_1000(benchmark::State& State) { Get_Strings(State, Searching_IO<Thousand>, Typed_1000); }
 
+// A loop over a declared type's Values against the loop written by hand over its positions, each
+// value cast back; the 1,000 values of Thousand an iteration.
+void Loop_Values_1000(benchmark::State& State) {
+  for (auto _ : State)
+    for (const Thousand T : orvane::Enumeration_Tables<Thousand>::Values) benchmark::DoNotOptimize(T);
+}
+void Loop_Positions_1000(benchmark::State& State) {
+  for (auto _ : State)
+    for (int P = 0; P <= static_cast<int>(orvane::Enumeration_Tables<Thousand>::Last); ++P) {
+      const Thousand T = static_cast<Thousand>(P);
+      benchmark::DoNotOptimize(T);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(Put_Fruit_IO)->Unit(benchmark::kMillisecond);
@@ -235,5 +249,7 @@ BENCHMARK(Get_Declared_1000);
 BENCHMARK(Get_Searched_7);
 BENCHMARK(Get_Searched_100);
 BENCHMARK(Get_Searched_1000);
+BENCHMARK(Loop_Values_1000);
+BENCHMARK(Loop_Positions_1000);
 
 BENCHMARK_MAIN();

@@ -42,6 +42,9 @@ pairs += [("Get_Declared_100", "Get_Declared_7", 2.0),
           ("Get_Declared_1000", "Get_Declared_7", 2.0),
           ("Get_Declared_7", "Get_Searched_7", 1.5),
           ("Get_Declared_1000", "Get_Searched_1000", 1.0)]
+# A loop over Values against the loop over the positions: the same instructions, so the same time
+# give or take the machine's noise.
+pairs += [("Loop_Values_1000", "Loop_Positions_1000", 1.1)]
 
 print(f"{'case':24} {'orvane ns':>14} {'against ns':>14} {'ratio':>6} target")
 failed = False

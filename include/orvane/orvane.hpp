@@ -1,5 +1,5 @@
-// The whole public interface of orvane in one header, layer by layer. The {fmt} formatter is apart,
-// in <orvane/fmt.hpp>, since it needs {fmt}.
+// The whole public interface of orvane in one header, the standard streams' operators for declared
+// enumerations included. The {fmt} formatter is apart, in <orvane/fmt.hpp>, since it needs {fmt}.
 #pragma once
 
 #include "orvane/core/command_line.hpp"
@@ -8,6 +8,7 @@
 #include "orvane/frame/faults.hpp"
 #include "orvane/frame/report.hpp"
 #include "orvane/frame/startup.hpp"
+#include "orvane/iostream.hpp"
 #include "orvane/names/characters.hpp"
 #include "orvane/names/declared_enumeration.hpp"
 #include "orvane/names/enumeration_index.hpp"

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -31,6 +33,11 @@
       ORVANE_TEST_100(P##4), ORVANE_TEST_100(P##5), ORVANE_TEST_100(P##6), ORVANE_TEST_100(P##7), \
       ORVANE_TEST_100(P##8), ORVANE_TEST_100(P##9)
 #define ORVANE_TEST_DECLARE(...) ORVANE_ENUMERATION(__VA_ARGS__)
+// 256 identifiers: Prefix, then A00 .. A99, B00 .. B99, C00 .. C55.
+#define ORVANE_TEST_256(P)                                                                                 \
+  ORVANE_TEST_100(P##A), ORVANE_TEST_100(P##B), ORVANE_TEST_10(P##C0), ORVANE_TEST_10(P##C1),              \
+      ORVANE_TEST_10(P##C2), ORVANE_TEST_10(P##C3), ORVANE_TEST_10(P##C4), P##C50, P##C51, P##C52, P##C53, \
+      P##C54, P##C55
 
 // Names as strings for the listed form: ten, a hundred of them, each Prefix, two digits and Tail.
 #define ORVANE_TEST_NAMES_10(P, Tail)                                                                         \
@@ -60,6 +67,23 @@ ORVANE_ENUMERATION_NAMES(Dish, Dish::Creme, "caf\xe9", "Cr\xc8me");
 
 ORVANE_TEST_DECLARE(Hundred, ORVANE_TEST_100(Lit));
 ORVANE_TEST_DECLARE(Thousand, ORVANE_TEST_1000(Lt));
+ORVANE_TEST_DECLARE(Two_Fifty_Six, ORVANE_TEST_256(L));
+ORVANE_TEST_DECLARE(Two_Fifty_Seven, ORVANE_TEST_256(L), L257);
+
+// A list kept in macros of its own, expanded before the declaration reads it.
+#define ORVANE_TEST_WARM Red, Orange
+#define ORVANE_TEST_SPECTRUM ORVANE_TEST_WARM, Green, Violet
+ORVANE_ENUMERATION(Hue, ORVANE_TEST_SPECTRUM);
+
+// A member of a class, named in its own namespace.
+struct Basket {
+  enum class Kind : unsigned char { Apple, Pear, Last_Value };
+};
+ORVANE_ENUMERATION_NAMES(Basket::Kind, Basket::Kind::Last_Value, "Apple", "Pear", "Last_Value");
+// And one whose class stands in another namespace, named from the global one below.
+struct Crate {
+  enum class Kind : unsigned char { Plum, Greengage };
+};
 
 // The names' total length against the start entries: 254 characters end at 255, which 8 bits
 // hold; 255 need 16 bits; 300 names of 253 characters need 32.
@@ -73,6 +97,8 @@ ORVANE_ENUMERATION_NAMES(Needs_32, Needs_32::Last, ORVANE_TEST_NAMES_100("A", OR
                          ORVANE_TEST_NAMES_100("C", ORVANE_TEST_X125 ORVANE_TEST_X125));
 
 }  // namespace declared
+
+ORVANE_ENUMERATION_NAMES(declared::Crate::Kind, declared::Crate::Kind::Greengage, "plum", "greengage");
 
 // Instances declared at the end of this file, under other file names.
 extern orvane::Enumeration_IO<declared::Colour> Odd_Name_IO, Backslash_IO, No_Extension_IO, Long_Name_IO;
@@ -98,7 +124,21 @@ static_assert(std::is_same_v<std::underlying_type_t<Fruit>, std::uint8_t>);
 // The enum of ORVANE_ENUMERATION has the smallest underlying type that holds its positions.
 static_assert(std::is_same_v<std::underlying_type_t<declared::Hundred>, std::uint8_t>);
 static_assert(std::is_same_v<std::underlying_type_t<declared::Thousand>, std::uint16_t>);
+static_assert(std::is_same_v<std::underlying_type_t<declared::Two_Fifty_Six>, std::uint8_t>);
+static_assert(std::is_same_v<std::underlying_type_t<declared::Two_Fifty_Seven>, std::uint16_t>);
 static_assert(static_cast<int>(declared::Thousand::Lt999) == 999 && Tables<declared::Thousand>::Width == 5);
+
+// Values: every value from the first to Last, in order, in constant expressions too.
+static_assert(Tables<Fruit>::Count == 7 && Tables<Fruit>::Values.size() == 7);
+static_assert(Tables<Fruit>::Values.front() == Fruit::Apple && Tables<Fruit>::Values.back() == Fruit::Mango);
+static_assert(std::ranges::random_access_range<decltype(Tables<Fruit>::Values)>);
+static_assert(std::ranges::sized_range<decltype(Tables<Fruit>::Values)>);
+static_assert(Tables<declared::Two_Fifty_Six>::Count == 256 && Tables<declared::Two_Fifty_Seven>::Count == 257);
+static_assert([] {
+  long long Sum = 0;
+  for (const declared::Thousand T : Tables<declared::Thousand>::Values) Sum += static_cast<long long>(T);
+  return Sum;
+}() == 999 * 1000 / 2);
 
 // Start entries by the names' total length.
 static_assert(std::is_same_v<Tables<declared::Fits_8>::Start, std::uint8_t>);
@@ -152,11 +192,8 @@ void Expect_Lookups_As_The_Search(const std::vector<std::string>& Texts) {
       Searched = Find_Enumeration_16(T::Names, T::Starts, T::Count - 1, Text);
     else
       Searched = Find_Enumeration_32(T::Names, T::Starts, T::Count - 1, Text);
-    const std::optional<Enum> Found = T::Lookup(Text);
-    ASSERT_EQ(Found.has_value(), Searched.has_value());
-    if (Found) {
-      EXPECT_EQ(static_cast<int>(*Found), *Searched);
-    }
+    const std::optional<int> Found = T::Index.Find(Text);
+    EXPECT_EQ(Found, Searched);
   }
 }
 
@@ -303,6 +340,80 @@ TEST(Declared_Enumeration, HandBuiltInstancesGetTheDefaultMessagesToo) {
   const int Line = __LINE__ - 1;
   EXPECT_EQ(Get_Text(Hand_Built, "green"), "GREEN 5");
   EXPECT_EQ(Get_Text(Hand_Built, "grey"), Default_Message("86", "declared_enumeration_test", Line));
+}
+
+TEST(Declared_Enumeration, ValuesRunFromTheFirstValueToLastInOrder) {
+  std::string Images;
+  for (const Fruit F : Tables<Fruit>::Values) Images += std::string(Tables<Fruit>::Image(F)) + " ";
+  EXPECT_EQ(Images, "APPLE BERRY CHERRY PLUM PEACH APRICOT MANGO ");
+  std::vector<int> Positions;
+  for (const declared::Two_Fifty_Seven V : Tables<declared::Two_Fifty_Seven>::Values)
+    Positions.push_back(static_cast<int>(V));
+  ASSERT_EQ(Positions.size(), 257u);
+  for (int P = 0; P < 257; ++P) ASSERT_EQ(Positions[static_cast<std::size_t>(P)], P);
+  EXPECT_EQ(Tables<declared::Two_Fifty_Seven>::Image(Tables<declared::Two_Fifty_Seven>::Values.back()), "L257");
+  const auto Values = Tables<Cars>::Values;
+  EXPECT_EQ(Values.end() - Values.begin(), 6);
+  EXPECT_EQ(Values.begin()[2], Cars::Z240Z);
+  EXPECT_EQ(*std::prev(Values.end()), Cars::Y740);
+  EXPECT_EQ(
+      (std::vector<Cars>(std::make_reverse_iterator(Values.end()), std::make_reverse_iterator(Values.begin()))),
+      (std::vector<Cars>{Cars::Y740, Cars::RX7, Cars::XKE, Cars::Z240Z, Cars::LTD, Cars::GTO}));
+}
+
+// The enum and its tables come from the same expanded list: each enumerator has its own image.
+TEST(Declared_Enumeration, AListGivenByMacrosIsExpandedBeforeItIsRead) {
+  using declared::Hue;
+  EXPECT_EQ(Tables<Hue>::Names, "REDORANGEGREENVIOLET");
+  EXPECT_EQ(Tables<Hue>::Last, Hue::Violet);
+  using enum Hue;
+  const std::vector<Hue> Listed = {ORVANE_TEST_SPECTRUM};
+  const std::vector<Hue> Values(Tables<Hue>::Values.begin(), Tables<Hue>::Values.end());
+  EXPECT_EQ(Listed, Values);
+  EXPECT_EQ(Tables<Hue>::Image(Orange), "ORANGE");
+  EXPECT_EQ(Tables<Hue>::Lookup("green"), Green);
+}
+
+// Enumerations declared in classes, named in the class's namespace and from the global one.
+constinit Enumeration_IO<declared::Basket::Kind> Basket_IO;
+constinit Enumeration_IO<declared::Crate::Kind> Crate_IO;
+
+TEST(Declared_Enumeration, AMemberOfAClassIsNamedFromNamespaceScope) {
+  using Basket = declared::Basket::Kind;
+  using Crate = declared::Crate::Kind;
+  EXPECT_EQ(Get_Text(Basket_IO, " last_value"), "LAST_VALUE 11");
+  EXPECT_EQ(Get_Text(Crate_IO, "GREENGAGE"), "GREENGAGE 9");
+  char Cell[6];
+  Crate_IO.Put(Cell, Crate::Plum, Lower_Case);
+  EXPECT_EQ(std::string(Cell, sizeof Cell), "plum  ");
+  static_assert(std::is_same_v<Discrete_Set<Basket>, Discrete_Set<Basket, Basket::Last_Value>>);
+  static_assert(std::is_same_v<Discrete_Set<Crate>, Discrete_Set<Crate, Crate::Greengage>>);
+  using Crates = Discrete_Set<Crate>;
+  EXPECT_TRUE(Crates::Is_Member(Crates::Universal_Set - Crate::Plum, Crate::Greengage));
+  EXPECT_EQ(Tables<Basket>::Values.size(), 3u);
+}
+
+// Lookup and Get from a string pass the same blanks, spaces and tabs, and no other character.
+TEST(Declared_Enumeration, LookupAndGetFromAStringSkipTheSameBlanks) {
+  struct Case {
+    std::string Text;
+    std::optional<Colour> Looked_Up;
+    std::string Got;
+  };
+  const std::string Not_A_Name = Data + "a-tienau:239";
+  const std::vector<Case> Cases = {
+      {"\tgreen", Colour::Green, "GREEN 6"}, {" \t \tred", Colour::Red, "RED 7"},
+      {"blue\t", Colour::Blue, "BLUE 4"},    {"\t blue \t ", Colour::Blue, "BLUE 6"},
+      {"\nred", std::nullopt, Not_A_Name},   {"\vred", std::nullopt, Not_A_Name},
+      {"\rred", std::nullopt, Not_A_Name},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    EXPECT_EQ(Tables<Colour>::Lookup(C.Text), C.Looked_Up);
+    EXPECT_EQ(Get_Text(Colour_IO, C.Text), C.Got);
+  }
+  EXPECT_EQ(Tables<Colour>::Lookup("red\n"), std::nullopt);  // a whole text names a value, or nothing
+  EXPECT_EQ(Tables<Colour>::Lookup(" \t"), std::nullopt);
 }
 
 // An index over hand-built tables, made at compile time as well.

@@ -4,41 +4,93 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <type_traits>
 
 #include "orvane/names/characters.hpp"
 #include "orvane/names/enumeration_index.hpp"
+#include "orvane/names/enumeration_key.hpp"
 #include "orvane/names/images.hpp"
 
 // ORVANE_ENUMERATION(Type, Literal...) declares `enum class Type` with these literals, at
 // positions 0, 1, ... in order, and their names from the same tokens: the image of each literal
-// is its identifier in upper case. The underlying type is the smallest of std::uint8_t,
-// std::uint16_t and std::uint32_t that holds the positions. Use it at namespace scope, followed by
-// a semicolon. Refused at compile time: no literal, an enumerator given a value, a name that is no
-// literal (a letter, then letters, digits and single underscores), a name longer than
-// Max_Literal_Width, two names equal in upper case.
-#define ORVANE_ENUMERATION(Type, ...)                                                                            \
-  enum class Type : ::orvane::detail::Position_Type<::orvane::detail::Count_Written(#__VA_ARGS__)>{__VA_ARGS__}; \
-  constexpr ::orvane::detail::Written_Names Enumeration_Declaration(Type) { return {#__VA_ARGS__}; }             \
-  static_assert(::orvane::detail::Declaration_Check<::orvane::Enumeration_Tables<Type>::Finding>::Passed)
+// is its identifier in upper case. The list is macro-expanded first, so it may come from a macro
+// of its own (`#define HUES Red, Green, Blue`); the enum and the names are made from the same
+// expanded tokens. A list that begins with the bare name of a function-like macro, which cannot be
+// expanded, is refused. The underlying type is the smallest of std::uint8_t, std::uint16_t and
+// std::uint32_t that holds the positions. Use it at namespace scope, followed by a semicolon.
+// Refused at compile time: no literal, an enumerator given a value, a name that is no literal (a
+// letter, then letters, digits and single underscores), a name longer than Max_Literal_Width, two
+// names equal in upper case.
+#define ORVANE_ENUMERATION(Type, ...) ORVANE_DETAIL_ENUMERATION(Type, __VA_ARGS__)
 
 // ORVANE_ENUMERATION_NAMES(Type, Last, Name...) gives the names of an enumeration declared apart,
 // whose values run from position 0 to Last: one string per value, in order. A name is an
 // identifier, whose image is its upper-case form, or a character literal of three characters, a
-// quote, one graphic character and a quote (such as "'a'"), whose image is itself. Use it in the
-// namespace of Type, followed by a semicolon. Refused at compile time: the mistakes above, a Last
-// that is no value of Type, and names that are not as many as the values from 0 to Last.
+// quote, one graphic character and a quote (such as "'a'"), whose image is itself. Type is the
+// enum's own name, qualified as needed (`Outer::Kind` for a member of a class). Use it at
+// namespace scope, followed by a semicolon; in the enum's namespace, the stream operators of
+// <orvane/iostream.hpp> are found wherever the type is used. Refused at compile time: the mistakes
+// above, a Last that is no value of Type, and names that are not as many as the values from 0 to
+// Last.
 #define ORVANE_ENUMERATION_NAMES(Type, Last, ...)                                      \
-  static_assert(::std::is_same_v<::std::remove_cvref_t<decltype(Last)>, Type>,         \
+  static_assert(::std::is_same_v<::std::remove_cvref_t<decltype(Last)>, enum Type>,    \
                 "declared enumeration: the last value given is no value of the type"); \
-  constexpr auto Enumeration_Declaration(Type) {                                       \
+  constexpr auto Enumeration_Declaration(enum Type) {                                  \
     return ::orvane::detail::Listed_Names{static_cast<long long>(Last), __VA_ARGS__};  \
   }                                                                                    \
-  static_assert(::orvane::detail::Declaration_Check<::orvane::Enumeration_Tables<Type>::Finding>::Passed)
+  ORVANE_DETAIL_DECLARED(Type)
+
+// The literals arrive here expanded, so #__VA_ARGS__ spells the enum's own enumerators. The type
+// is named as `enum Type` throughout: an elaborated name finds the enum even where a function of
+// the same name is visible too (Col under `using namespace orvane;`). The names of some 10,000
+// literals make a string longer than the 65,536 characters a compiler must take, which clang's
+// -Wpedantic points out; both compilers take it, so that warning is off for the declaration.
+#define ORVANE_DETAIL_ENUMERATION(Type, ...)                                                                \
+  ORVANE_DETAIL_LIST_NOT_EXPANDED(__VA_ARGS__);                                                             \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Woverlength-strings\"") enum class Type \
+      : ::orvane::detail::Position_Type<::orvane::detail::Count_Written(#__VA_ARGS__)>{__VA_ARGS__};        \
+  constexpr ::orvane::detail::Written_Names Enumeration_Declaration(enum Type) { return {#__VA_ARGS__}; }   \
+  _Pragma("GCC diagnostic pop") ORVANE_DETAIL_DECLARED(Type)
+
+// A list given as the bare name of a function-like macro (an X-macro, `#define HUES(X) ...`)
+// cannot be expanded: the preprocessor leaves it as a literal of that name, and the type would not
+// be the list. Followed here by parentheses, the first literal is expanded if it is such a macro;
+// spelled out, it is then no longer that literal and "()", and the declaration is refused.
+#define ORVANE_DETAIL_FIRST(First, ...) First
+#define ORVANE_DETAIL_TEXT(...) ORVANE_DETAIL_TEXT_OF(__VA_ARGS__)
+#define ORVANE_DETAIL_TEXT_OF(...) #__VA_ARGS__
+#define ORVANE_DETAIL_LIST_NOT_EXPANDED(...)                                                                  \
+  static_assert(::orvane::detail::Plain_Call(                                                                 \
+                    ORVANE_DETAIL_TEXT(ORVANE_DETAIL_FIRST(__VA_ARGS__ __VA_OPT__(, ) Orvane_No_Literal)())), \
+                "declared enumeration: the list is the name of a function-like macro, which cannot be "       \
+                "expanded without its arguments")
+
+// Records the declaration under the type's key, leaves the stream operators beside the type (they
+// exist where <orvane/iostream.hpp> is included: their return types ask for its functions), and
+// checks the names.
+#define ORVANE_DETAIL_DECLARED(Type)                                                                              \
+  static_assert(                                                                                                  \
+      sizeof(::orvane::detail::Declaration_Record<                                                                \
+             enum Type, static_cast<decltype(Enumeration_Declaration(static_cast<enum Type>(0))) (*)(enum Type)>( \
+                            &Enumeration_Declaration)>) != 0);                                                    \
+  template <class Orvane_Traits, class Orvane_Enum = enum Type>                                                   \
+  auto operator<<(::std::basic_ostream<char, Orvane_Traits>& Stream, enum Type Item)                              \
+      ->decltype(Orvane_Stream_Put(::orvane::detail::Stream_Tag<Orvane_Enum>{}, Stream, Item)) {                  \
+    return Orvane_Stream_Put(::orvane::detail::Stream_Tag<Orvane_Enum>{}, Stream, Item);                          \
+  }                                                                                                               \
+  template <class Orvane_Traits, class Orvane_Enum = enum Type>                                                   \
+  auto operator>>(::std::basic_istream<char, Orvane_Traits>& Stream, enum Type& Item)                             \
+      ->decltype(Orvane_Stream_Get(::orvane::detail::Stream_Tag<Orvane_Enum>{}, Stream, Item)) {                  \
+    return Orvane_Stream_Get(::orvane::detail::Stream_Tag<Orvane_Enum>{}, Stream, Item);                          \
+  }                                                                                                               \
+  static_assert(::orvane::detail::Declaration_Check<::orvane::Enumeration_Tables<enum Type>::Finding>::Passed)
 
 namespace orvane {
 
@@ -78,6 +130,17 @@ struct Written_Names {
   }
   constexpr long long Last_Given() const { return Count() - 1; }
 };
+
+// Whether Text is a name followed by "()" and nothing else: the first literal of a declaration,
+// spelled out after a call, was no function-like macro.
+constexpr bool Plain_Call(std::string_view Text) {
+  std::size_t Parentheses = 0;
+  for (const char C : Text)
+    if (C == '(' || C == ')' || C == ',') ++Parentheses;
+  const std::size_t Last = Text.find_last_not_of(' ');
+  return Parentheses == 2 && Last != std::string_view::npos && Last >= 1 && Text[Last] == ')' &&
+         Text.find_last_not_of(' ', Last - 1) == Text.rfind('(');
+}
 
 // The number of names in Text, written as ORVANE_ENUMERATION takes them.
 constexpr long long Count_Written(std::string_view Text) { return Written_Names{Text}.Count(); }
@@ -227,8 +290,72 @@ struct Declaration_Check {
 
 // Whether Type was declared with ORVANE_ENUMERATION or ORVANE_ENUMERATION_NAMES.
 template <class Type>
-concept Declared_Enumeration = std::is_enum_v<Type> && requires {
-  Enumeration_Declaration(Type{});
+concept Declared_Enumeration = detail::Has_Declaration<Type>;
+
+// The values of Enum from position 0 to Count - 1, in order, as a constant random-access range: a
+// loop over it is the loop over the positions, each cast to Enum.
+template <class Enum, int Count>
+class Value_Range {
+ public:
+  class Iterator {
+   public:
+    using iterator_concept = std::random_access_iterator_tag;
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Enum;
+    using difference_type = std::ptrdiff_t;
+    using reference = Enum;
+
+    constexpr Iterator() = default;
+    constexpr explicit Iterator(int Position) : Position(Position) {}
+
+    constexpr Enum operator*() const { return static_cast<Enum>(Position); }
+    constexpr Enum operator[](difference_type N) const { return static_cast<Enum>(Position + N); }
+    constexpr Iterator& operator++() {
+      ++Position;
+      return *this;
+    }
+    constexpr Iterator operator++(int) {
+      const Iterator Before = *this;
+      ++Position;
+      return Before;
+    }
+    constexpr Iterator& operator--() {
+      --Position;
+      return *this;
+    }
+    constexpr Iterator operator--(int) {
+      const Iterator Before = *this;
+      --Position;
+      return Before;
+    }
+    constexpr Iterator& operator+=(difference_type N) {
+      Position += static_cast<int>(N);
+      return *this;
+    }
+    constexpr Iterator& operator-=(difference_type N) {
+      Position -= static_cast<int>(N);
+      return *this;
+    }
+    friend constexpr Iterator operator+(Iterator I, difference_type N) { return I += N; }
+    friend constexpr Iterator operator+(difference_type N, Iterator I) { return I += N; }
+    friend constexpr Iterator operator-(Iterator I, difference_type N) { return I -= N; }
+    friend constexpr difference_type operator-(Iterator Left, Iterator Right) {
+      return static_cast<difference_type>(Left.Position) - Right.Position;
+    }
+    friend constexpr bool operator==(Iterator, Iterator) = default;
+    friend constexpr std::strong_ordering operator<=>(Iterator, Iterator) = default;
+
+   private:
+    int Position = 0;
+  };
+
+  constexpr Iterator begin() const { return Iterator(0); }
+  constexpr Iterator end() const { return Iterator(Count); }
+  static constexpr std::size_t size() { return static_cast<std::size_t>(Count); }
+  static constexpr bool empty() { return Count == 0; }
+  constexpr Enum operator[](std::size_t Position) const { return static_cast<Enum>(Position); }
+  constexpr Enum front() const { return static_cast<Enum>(0); }
+  constexpr Enum back() const { return static_cast<Enum>(Count - 1); }
 };
 
 // What the compiler builds for a declared enumeration. Names and Starts are the name table as
@@ -237,7 +364,7 @@ concept Declared_Enumeration = std::is_enum_v<Type> && requires {
 template <Declared_Enumeration Enum>
 struct Enumeration_Tables {
  private:
-  static constexpr auto Declaration = Enumeration_Declaration(Enum{});
+  static constexpr auto Declaration = detail::Declaration_For<Enum>();
 
   static constexpr long long Total = [] {
     long long Length = 0;
@@ -257,6 +384,8 @@ struct Enumeration_Tables {
  public:
   static constexpr int Count = static_cast<int>(Declaration.Count());
   static constexpr Enum Last = static_cast<Enum>(Count - 1);
+  // Every value from the first to Last: `for (Enum E : Enumeration_Tables<Enum>::Values)`.
+  static constexpr Value_Range<Enum, Count> Values{};
   static constexpr int Width = [] {
     std::size_t Longest = 0;
     Declaration.For_Each(
@@ -320,8 +449,11 @@ struct Enumeration_Tables {
     }
   }
 
-  // The value Text names, or none: Find_Enumeration_8/16/32's answer, through the index.
+  // The value Text names, or none: Find_Enumeration_8/16/32's answer, through the index, once the
+  // blanks at either end are gone, spaces and tabs, the blanks that Get from a string skips.
   static constexpr std::optional<Enum> Lookup(std::string_view Text) {
+    while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t')) Text.remove_prefix(1);
+    while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t')) Text.remove_suffix(1);
     const std::optional<int> Position = Index.Find(Text);
     if (!Position) return std::nullopt;
     return static_cast<Enum>(*Position);

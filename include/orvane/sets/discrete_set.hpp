@@ -8,16 +8,17 @@
 #include <type_traits>
 
 #include "orvane/core/exceptions.hpp"
-#include "orvane/names/declared_enumeration.hpp"
+#include "orvane/names/enumeration_key.hpp"
 
 namespace orvane {
 
 namespace detail {
 
-// The last value of an enumeration declared with ORVANE_ENUMERATION or ORVANE_ENUMERATION_NAMES.
+// The last value of an enumeration declared with ORVANE_ENUMERATION or ORVANE_ENUMERATION_NAMES
+// (<orvane/names/declared_enumeration.hpp>), from the declaration the macro records under its key.
 template <class Element_Type>
 constexpr Element_Type Declared_Last() {
-  return Enumeration_Tables<Element_Type>::Last;
+  return static_cast<Element_Type>(Declaration_For<Element_Type>().Last_Given());
 }
 
 }  // namespace detail

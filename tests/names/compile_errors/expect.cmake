@@ -1,5 +1,5 @@
 # Compiles SOURCE with the command COMPILE (its words joined by "|"). With MESSAGE, the compile must
-# fail and its output must hold MESSAGE; without, it must succeed.
+# fail and its output must hold MESSAGE, and DETAIL too when given; without, it must succeed.
 string(REPLACE "|" ";" compile "${COMPILE}")
 execute_process(COMMAND ${compile} ${SOURCE} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT DEFINED MESSAGE)
@@ -14,4 +14,10 @@ endif()
 string(FIND "${out}" "${MESSAGE}" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "${SOURCE} failed without saying: ${MESSAGE}\n${out}")
+endif()
+if(DEFINED DETAIL)
+  string(FIND "${out}" "${DETAIL}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${SOURCE} failed without showing: ${DETAIL}\n${out}")
+  endif()
 endif()
