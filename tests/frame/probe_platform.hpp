@@ -29,7 +29,7 @@ void Make_Standard_Error_Fault();
 // Another process sends this one SIGTRAP, and this one waits to be ended by it. POSIX only.
 [[noreturn]] void Trap_Sent_By_Another_Process();
 
-// From here on the system refuses sigaltstack with EPERM (a seccomp filter). Linux only; where the
+// From here on the system refuses to set an alternate signal stack, with EPERM (a seccomp filter). Linux only; where the
 // filter cannot be set or does not reach the system (under an emulator), the process ends with
 // status 121.
 void Refuse_Sigaltstack();

@@ -73,52 +73,74 @@ constexpr unsigned This_Architecture = AUDIT_ARCH_X86_64;
 constexpr unsigned This_Architecture = AUDIT_ARCH_AARCH64;
 #endif
 
-// Calls number Call (with Argument as its first argument, when not negative) fail with EPERM.
-void Refuse(long Call, long Argument) {
-  const auto Field = [](std::size_t Offset) { return static_cast<unsigned>(Offset); };
-  const unsigned Refusal = SECCOMP_RET_ERRNO | EPERM;
-  // Without an argument to compare, either way of the comparison refuses.
-  const unsigned char Unless_Argument = Argument < 0 ? 0 : 1;
+constexpr unsigned Field(std::size_t Offset) { return static_cast<unsigned>(Offset); }
+constexpr unsigned Refusal = SECCOMP_RET_ERRNO | EPERM;
+// The halves of the first argument, on a little-endian machine.
+constexpr unsigned First_Low = Field(offsetof(seccomp_data, args));
+constexpr unsigned First_High = First_Low + 4;
+
+void Install(sock_filter* Program, unsigned short Length) {
+  const sock_fprog Filter{Length, Program};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Filter) != 0)
+    _exit(121);
+}
+
+// Calls number Call whose first argument is Argument fail with EPERM.
+void Refuse_With_Argument(long Call, unsigned Argument) {
   sock_filter Program[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, Field(offsetof(seccomp_data, arch))),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, This_Architecture, 1, 0),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, Field(offsetof(seccomp_data, nr))),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(Call), 0, 3),
-      // The low half of the first argument, on a little-endian machine.
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, Field(offsetof(seccomp_data, args))),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(Argument), 0, Unless_Argument),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, First_Low),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Argument, 0, 1),
       BPF_STMT(BPF_RET | BPF_K, Refusal),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
-  sock_fprog Filter{static_cast<unsigned short>(sizeof Program / sizeof Program[0]), Program};
-  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Filter) != 0)
-    _exit(121);
+  Install(Program, sizeof Program / sizeof Program[0]);
 }
-#else
-void Refuse(long, long) { _exit(121); }
+
+// Calls number Call whose first argument is not null fail with EPERM: those that set something,
+// where a null one only asks. The sanitizers' runtime asks for the alternate stack as it runs.
+void Refuse_Setting(long Call) {
+  sock_filter Program[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, Field(offsetof(seccomp_data, arch))),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, This_Architecture, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, Field(offsetof(seccomp_data, nr))),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(Call), 0, 5),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, First_Low),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 2),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, First_High),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, Refusal),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  Install(Program, sizeof Program / sizeof Program[0]);
+}
 #endif
 
 }  // namespace
 
+#if defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
 void Refuse_Sigaltstack() {
-#if defined(__linux__)
-  Refuse(SYS_sigaltstack, -1);
-  stack_t Old;
-  if (sigaltstack(nullptr, &Old) == 0 || errno != EPERM) _exit(121);
-#else
-  _exit(121);
-#endif
+  Refuse_Setting(SYS_sigaltstack);
+  static char Stack[64 * 1024];
+  stack_t Wanted{};
+  Wanted.ss_sp = Stack;
+  Wanted.ss_size = sizeof Stack;
+  if (sigaltstack(&Wanted, nullptr) == 0 || errno != EPERM) _exit(121);
 }
 
 void Refuse_Sigaction_On_Sigbus() {
-#if defined(__linux__)
-  Refuse(SYS_rt_sigaction, SIGBUS);
+  Refuse_With_Argument(SYS_rt_sigaction, SIGBUS);
   struct sigaction Old;
   if (sigaction(SIGBUS, nullptr, &Old) == 0 || errno != EPERM) _exit(121);
-#else
-  _exit(121);
-#endif
 }
+#else
+void Refuse_Sigaltstack() { _exit(121); }
+void Refuse_Sigaction_On_Sigbus() { _exit(121); }
+#endif
 
 }  // namespace orvane::testing
