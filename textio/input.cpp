@@ -9,6 +9,7 @@
 
 #include "runtime/exceptions.hpp"
 #include "textio/detail/char_input.hpp"
+#include "textio/detail/find_mark.hpp"
 #include "textio/detail/stream_calls.hpp"
 
 namespace orvane {
@@ -153,14 +154,8 @@ void Read_Line(File_Type File, Sink& Into, bool Keep_Read_Error) {
     }
     const char* const Run = Ahead.data();
     const std::size_t Size = std::min(Ahead.size(), Into.Room);
-    const char* Mark = static_cast<const char*>(std::memchr(Run, LM, Size));
-    std::size_t Length = Mark == nullptr ? Size : static_cast<std::size_t>(Mark - Run);
-    if (File->Is_Regular_File) {
-      if (const char* Page_Mark = static_cast<const char*>(std::memchr(Run, PM, Length))) {
-        Mark = Page_Mark;
-        Length = static_cast<std::size_t>(Page_Mark - Run);
-      }
-    }
+    const char* const Mark = detail::Find_Mark(Run, Size, File->Is_Regular_File);
+    const std::size_t Length = Mark == nullptr ? Size : static_cast<std::size_t>(Mark - Run);
     if (Length != 0) {
       // Taken before they leave the stream: without memory for them, they stay there.
       if (!Into.Take(Run, Length)) No_Memory_For_Line();
