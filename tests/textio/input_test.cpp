@@ -1,4 +1,5 @@
-// Reading text channels opened on real regular files, real pipes and streams whose reads fail.
+// Reading text channels opened on real regular files, real pipes, a terminal and streams whose reads
+// fail.
 #include "textio/input.hpp"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,18 @@
 #include <vector>
 
 #include "support/occurrence.hpp"
+#include "support/probe.hpp"
+#include "support/process.hpp"
 #include "support/streams.hpp"
+#include "support/terminal.hpp"
 #include "textio/output.hpp"
+
+#ifndef _WIN32
+#include <sys/ioctl.h>
+
+#include <chrono>
+#include <thread>
+#endif
 
 namespace orvane {
 
@@ -810,6 +821,80 @@ TEST_F(Input, GetLineIntoAStringKeepsItsCapacity) {
   EXPECT_OCCURRENCE(Get_Line(File, Item), End_Error, "textio-input: no line left to get");
   EXPECT_EQ(Item, "");
 }
+
+// Standard input read line by line into one string, each line written back in brackets with the
+// page, line and column after it, until the input ends.
+ORVANE_PROBE(Echo_Lines) {
+  return testing::Run_Frame_With([] {
+    std::string Line;
+    for (;;) {
+      try {
+        Get_Line(Line);
+      } catch (const Exception_Occurrence& X) {
+        if (Exception_Identity(X) == End_Error) return;
+        throw;
+      }
+      const File_Type In = Standard_Input();
+      Put_Line("[" + Line + "] " + std::to_string(In->Page) + "." + std::to_string(In->Line) + "." +
+               std::to_string(In->Col));
+    }
+  });
+}
+
+#if defined(_WIN32)
+TEST(Get_Line_On_A_Terminal, EachLineAsItIsTyped) {
+  GTEST_SKIP() << "POSIX only: it types on a pseudo-terminal, which Windows programs do not read";
+}
+#else
+// A terminal gives a line once it is typed whole: Get_Line gives it then, reading nothing past its
+// line mark (code 12 is a character there). Characters handed over without a line mark are a last
+// line when the input ends after them; when the terminal hangs up, they are given with the line
+// not ended, and the read error comes with the next call.
+// The bytes typed on the terminal that no program has read yet.
+int Unread(int Slave) {
+  int Count = 0;
+  return ioctl(Slave, FIONREAD, &Count) == 0 ? Count : -1;
+}
+
+TEST(Get_Line_On_A_Terminal, EachLineAsItIsTyped) {
+  constexpr int Patience_Ms = 20000;
+  for (bool Hang_Up : {false, true}) {
+    SCOPED_TRACE(Hang_Up ? "hung up in the middle of a line" : "ended by the end-of-input key");
+    testing::Pseudo_Terminal Terminal;
+    testing::Run_Options Options;
+    Options.Arguments = testing::Probe_Command("Echo_Lines");
+    Options.Stdin = testing::Stream_Setup::Shared(Terminal.Slave());
+    testing::Running_Program Program(testing::This_Program(), Options);
+    std::string Expected;
+    for (const auto& [Typed, Answer] : {std::pair<std::string, std::string>{"apple\n", "[apple] 1.2.1\n"},
+                                        {"x\fy\n", "[x\fy] 1.3.1\n"},
+                                        {"\n", "[] 1.4.1\n"}}) {
+      Terminal.Type(Typed);
+      Expected += Answer;
+      ASSERT_TRUE(Program.Wait_For_Output(Expected.size(), Patience_Ms)) << "only: " << Program.Out();
+      EXPECT_EQ(Program.Out(), Expected);
+    }
+    // The end-of-input key after characters hands them over without a line mark.
+    Terminal.Type("ber" + std::string(1, Terminal.End_Of_Input()));
+    // A read that starts after a hang-up sees the end of the input, so the program must have read
+    // them and be waiting for more: nothing left to read on the terminal, and the program asleep.
+    for (int Waited = 0; Unread(Terminal.Slave()) != 0; ++Waited) {
+      ASSERT_LT(Waited, Patience_Ms) << "the program does not read";
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(Program.Wait_Until_Asleep(Patience_Ms));
+    Terminal.Close_Slave();
+    if (Hang_Up)
+      Terminal.Hang_Up();
+    else
+      Terminal.Type(std::string(1, Terminal.End_Of_Input()));
+    const testing::Run_Result Result = Program.Finish(Patience_Ms);
+    EXPECT_EQ(Result.Out, Expected + (Hang_Up ? "[ber] 1.4.4\n" : "[ber] 1.5.1\n"));
+    EXPECT_EQ(Result.Err, Hang_Up ? "\nraised ZUN.IO_EXCEPTIONS.DEVICE_ERROR : a-textio:778\n" : "");
+    EXPECT_EQ(Result.Exit_Status, Hang_Up ? 1 : 0);
+  }
+}
+#endif
 
 TEST_F(Input, FormsWithoutAChannelFollowTheCurrentInput) {
   File_Type& First = Open_On(Regular, "1");
