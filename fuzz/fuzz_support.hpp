@@ -1,5 +1,5 @@
-// Shared by the fuzz targets: failing loudly, and text channels over real regular files and pipes
-// that hold the fuzz bytes.
+// Shared by the fuzz targets: failing loudly, text channels over real regular files and pipes that
+// hold the fuzz bytes, and an output channel over a file in memory.
 #pragma once
 
 #include <sys/mman.h>
@@ -13,6 +13,7 @@
 
 #include "orvane/core/exceptions.hpp"
 #include "orvane/textio/channel.hpp"
+#include "orvane/textio/output.hpp"
 
 // A broken expectation ends the run with a message; libFuzzer keeps the input that did it.
 #define FUZZ_CHECK(Condition)                                                  \
@@ -59,13 +60,14 @@ inline std::FILE* Stream_Holding(std::span<const std::uint8_t> Bytes, bool Regul
   return Stream;
 }
 
-// An input channel open on such a stream for the lifetime of the object.
+// An input channel open on such a stream for the lifetime of the object, reading through a buffer
+// of Buffer_Size bytes (at most 4096).
 class Input_Channel {
  public:
-  Input_Channel(std::span<const std::uint8_t> Bytes, bool Regular) {
+  Input_Channel(std::span<const std::uint8_t> Bytes, bool Regular, std::size_t Buffer_Size = 4096) {
     std::FILE* Stream = Stream_Holding(Bytes, Regular);
     // A buffer of its own spares the stream the fstat and the allocation of its first read.
-    FUZZ_CHECK(std::setvbuf(Stream, Buffer, _IOFBF, sizeof Buffer) == 0);
+    FUZZ_CHECK(Buffer_Size <= sizeof Buffer && std::setvbuf(Stream, Buffer, _IOFBF, Buffer_Size) == 0);
     Open(File, In_File, Stream, Regular ? "fuzz-file" : "fuzz-pipe");
     FUZZ_CHECK(File->Is_Regular_File == Regular);
   }
@@ -78,6 +80,45 @@ class Input_Channel {
   File_Type File = nullptr;
 
  private:
+  char Buffer[4096];
+};
+
+// An output channel on a file in memory, writing through a buffer of Buffer_Size bytes (at most
+// 4096), fully or line-buffered.
+class Output_Channel {
+ public:
+  Output_Channel(std::size_t Buffer_Size, bool Line_Buffered) {
+    Descriptor = memfd_create("fuzz-output", MFD_CLOEXEC);
+    FUZZ_CHECK(Descriptor >= 0);
+    // The channel owns the stream; the descriptor stays open here to read what was written.
+    std::FILE* Stream = fdopen(dup(Descriptor), "w");
+    FUZZ_CHECK(Stream != nullptr);
+    FUZZ_CHECK(Buffer_Size <= sizeof Buffer &&
+               std::setvbuf(Stream, Buffer, Line_Buffered ? _IOLBF : _IOFBF, Buffer_Size) == 0);
+    Open(File, Out_File, Stream, "fuzz-output");
+  }
+  ~Output_Channel() {
+    if (File != nullptr) {
+      File->Mode = Append_File;  // an untouched Out_File would get an empty line at the close
+      Close(File);
+    }
+    close(Descriptor);
+  }
+  Output_Channel(const Output_Channel&) = delete;
+  Output_Channel& operator=(const Output_Channel&) = delete;
+
+  // What the channel has written, its buffer flushed.
+  std::string Written() {
+    Flush(File);
+    std::string Bytes(static_cast<std::size_t>(lseek(Descriptor, 0, SEEK_END)), '\0');
+    FUZZ_CHECK(pread(Descriptor, Bytes.data(), Bytes.size(), 0) == static_cast<ssize_t>(Bytes.size()));
+    return Bytes;
+  }
+
+  File_Type File = nullptr;
+
+ private:
+  int Descriptor = -1;
   char Buffer[4096];
 };
 

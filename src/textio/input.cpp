@@ -1,10 +1,15 @@
 #include "orvane/textio/input.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
+#include <span>
 #include <string>
 
 #include "orvane/core/exceptions.hpp"
 #include "textio/detail/char_input.hpp"
+#include "textio/detail/find_mark.hpp"
 #include "textio/detail/stream_calls.hpp"
 
 namespace orvane {
@@ -31,68 +36,154 @@ void Pass_Page_Mark(File_Type File) {
 // Answers whether the next character is the end of the input, leaving it in the stream.
 bool Next_Is_EOF(File_Type File) { return Nextc(File) == EOF_Char(); }
 
+constexpr int No_Character = -3;  // wanted by Take_If: takes nothing
+constexpr int Read_Error = -2;    // given by Take_If for a read error it was told to keep
+
+// Take_If when the stream holds nothing read ahead: reads a character, and pushes it back unless
+// it is Wanted.
+int Read_And_Take_If(File_Type File, int Wanted, bool Keep_Read_Error) {
+  const int Ch = detail::Read_Char(File->Stream);
+  if (Ch == EOF && detail::Read_Failed(File->Stream)) {
+    if (Keep_Read_Error) return Read_Error;
+    Raise_Exception(Device_Error, "a-textio:778");
+  }
+  if (Ch != Wanted) Ungetc(Ch, File);
+  return Ch;
+}
+
+// Looks at the next character and takes it from the stream when it is Wanted, leaving any other
+// there; gives the character, or EOF at the end of the input. A character the stream holds read
+// ahead is seen without a read and a push-back. A read error raises Device_Error "a-textio:778",
+// or gives Read_Error with Keep_Read_Error.
+inline int Take_If(File_Type File, int Wanted, bool Keep_Read_Error = false) {
+  const std::span<const char> Ahead = detail::Buffered(File->Stream);
+  if (Ahead.empty()) return Read_And_Take_If(File, Wanted, Keep_Read_Error);
+  const int Ch = static_cast<unsigned char>(Ahead[0]);
+  if (Ch == Wanted) detail::Consume(File->Stream, 1);
+  return Ch;
+}
+
 // Counts the line mark just passed (read, or pending and cleared) and passes a page mark right after
-// it: held in Before_LM_PM, or next in the stream of a regular file.
-void Pass_Line_End(File_Type File) {
+// it: held in Before_LM_PM, or next in the stream of a regular file. Keep_Read_Error: a read error
+// in that look is left for the next read to meet.
+void Pass_Line_End(File_Type File, bool Keep_Read_Error = false) {
   Pass_Line_Mark(File);
   if (File->Before_LM_PM) {
     File->Before_LM_PM = false;
     Pass_Page_Mark(File);
   } else if (File->Is_Regular_File) {
     // On a disk file the end of the input counts as a page mark after the last line.
-    const int Ch = Getc(File);
-    if (Ch == PM || Ch == EOF)
-      Pass_Page_Mark(File);
-    else
-      Ungetc(Ch, File);
+    const int Ch = Take_If(File, PM, Keep_Read_Error);
+    if (Ch == PM || Ch == EOF) Pass_Page_Mark(File);
   }
 }
 
-// Stores the characters of the current line into Item, at most Room of them, and returns how many.
-// Ended: it reached the line mark or the end of the input and passed them. At_Start: the call
-// begins the line's reading, so a pending line mark ends the line, and the end of the input before
-// any character or line mark (page marks are passed as Get passes them) is an End_Error.
-std::size_t Read_Line(File_Type File, char* Item, std::size_t Room, bool At_Start, bool& Ended) {
-  Ended = false;
-  if (At_Start && File->Before_LM) {
-    File->Before_LM = false;
-    Pass_Line_End(File);
-    Ended = true;
-    return 0;
+[[noreturn]] void No_Memory_For_Line() { Raise_Out_Of_Memory("textio-input"); }
+
+// Where Read_Line puts the characters of a line. Take gives false when there was no memory for
+// them, with nothing taken.
+struct Span_Sink {
+  char* Next;
+  std::size_t Room;
+  bool Take(const char* From, std::size_t Length) {
+    std::memcpy(Next, From, Length);
+    Next += Length;
+    Room -= Length;
+    return true;
   }
-  std::size_t Stored = 0;
-  bool First_Read = At_Start;
-  while (Stored < Room) {
-    const int Ch = Getc(File);
-    if (Ch == EOF && First_Read) Raise_Exception(End_Error, "textio-input: no line left to get");
-    // A last line without a line mark ends at the end of the input.
-    if (Ch == LM || Ch == EOF) {
-      Pass_Line_End(File);
-      Ended = true;
-      break;
+};
+struct String_Sink {
+  std::string& Item;
+  static constexpr std::size_t Room = static_cast<std::size_t>(-1);
+  bool Take(const char* From, std::size_t Length) {
+    try {
+      Item.append(From, Length);  // unchanged when it cannot grow
+      return true;
+    } catch (const std::bad_alloc&) {
+      return false;
     }
-    if (Is_Page_Mark(File, Ch)) {
-      Pass_Page_Mark(File);  // inside a line, as Get passes it
+  }
+};
+
+// Reads the current line into Into until it has no room left, before the line mark even when the
+// mark comes next. Characters are counted, and page marks inside the line passed, as Get does.
+// Reaching the line mark, or the end of the input after a last line without one, ends the line: it
+// is passed with Pass_Line_End; so is a pending line mark, at once. The end of the input before any
+// character or line mark (page marks are passed on the way): End_Error. A read error raises
+// Device_Error "a-textio:778", unless Keep_Read_Error and a character was taken or the line mark
+// passed: then the line read so far is the result, and the next read meets the error.
+//
+// The characters come in runs from the bytes the stream holds read ahead, up to the next mark;
+// only when it holds none does one come through Read_Char, which fills its buffer again.
+template <class Sink>
+void Read_Line(File_Type File, Sink& Into, bool Keep_Read_Error) {
+  if (File->Before_LM) {
+    File->Before_LM = false;
+    Pass_Line_End(File, Keep_Read_Error);
+    return;
+  }
+  bool Taken = false;  // a character of the line
+  while (Into.Room != 0) {
+    const std::span<const char> Ahead = detail::Buffered(File->Stream);
+    if (Ahead.empty()) {
+      const int Ch = detail::Read_Char(File->Stream);
+      if (Ch == EOF) {
+        if (detail::Read_Failed(File->Stream)) {
+          if (Keep_Read_Error && Taken) return;
+          Raise_Exception(Device_Error, "a-textio:778");
+        }
+        if (!Taken) Raise_Exception(End_Error, "textio-input: no line left to get");
+      }
+      // A last line without a line mark ends at the end of the input.
+      if (Ch == LM || Ch == EOF) {
+        Pass_Line_End(File, Keep_Read_Error);
+        return;
+      }
+      if (Is_Page_Mark(File, Ch)) {
+        Pass_Page_Mark(File);
+        continue;
+      }
+      const char Item = static_cast<char>(Ch);
+      if (!Into.Take(&Item, 1)) {
+        Ungetc(Ch, File);
+        No_Memory_For_Line();
+      }
+      Advance(File->Col);
+      Taken = true;
       continue;
     }
-    First_Read = false;
-    Item[Stored++] = static_cast<char>(Ch);
-    Advance(File->Col);
+    const char* const Run = Ahead.data();
+    const std::size_t Size = std::min(Ahead.size(), Into.Room);
+    const char* const Mark = detail::Find_Mark(Run, Size, File->Is_Regular_File);
+    const std::size_t Length = Mark == nullptr ? Size : static_cast<std::size_t>(Mark - Run);
+    if (Length != 0) {
+      // Taken before they leave the stream: without memory for them, they stay there.
+      if (!Into.Take(Run, Length)) No_Memory_For_Line();
+      Advance(File->Col, static_cast<long long>(Length));
+      Taken = true;
+    }
+    if (Mark == nullptr) {
+      detail::Consume(File->Stream, Length);
+      continue;
+    }
+    const bool Page_Mark = *Mark == PM;
+    detail::Consume(File->Stream, Length + 1);
+    if (!Page_Mark) {
+      Pass_Line_End(File, Keep_Read_Error);
+      return;
+    }
+    Pass_Page_Mark(File);  // inside a line, as Get passes it
   }
-  return Stored;
 }
 
 enum class Look { End_Of_Input, Line_Mark_Taken, Other };
 
 // From the aligned state, the first look of the end tests: a line mark is taken into Before_LM,
-// any other character is pushed back.
+// any other character stays in the stream.
 Look Take_Line_Mark(File_Type File) {
-  const int Ch = Getc(File);
+  const int Ch = Take_If(File, LM);
   if (Ch == EOF) return Look::End_Of_Input;
-  if (Ch != LM) {
-    Ungetc(Ch, File);
-    return Look::Other;
-  }
+  if (Ch != LM) return Look::Other;
   File->Before_LM = true;
   return Look::Line_Mark_Taken;
 }
@@ -116,6 +207,9 @@ int Getc(File_Type File) {
 }
 
 int Nextc(File_Type File) {
+  // A character the stream holds read ahead is seen without the read and the push-back.
+  if (const std::span<const char> Ahead = detail::Buffered(File->Stream); !Ahead.empty())
+    return static_cast<unsigned char>(Ahead[0]);
   const int Ch = detail::Read_Char(File->Stream);
   if (Ch == EOF) {
     if (detail::Read_Failed(File->Stream)) Raise_Exception(Device_Error, "a-textio:962");
@@ -193,11 +287,9 @@ void Look_Ahead(char& Item, bool& End_Of_Line) { Look_Ahead(Current_In, Item, En
 bool End_Of_Line(File_Type File) {
   Check_Read_Status(File);
   if (File->Before_LM) return true;
-  const int Ch = Getc(File);
-  if (Ch == EOF) return true;
-  Ungetc(Ch, File);
+  const int Ch = Take_If(File, No_Character);
   // A page mark with no line mark before it does not end the line here.
-  return Ch == LM;
+  return Ch == EOF || Ch == LM;
 }
 bool End_Of_Line() { return End_Of_Line(Current_In); }
 
@@ -224,14 +316,11 @@ bool End_Of_File(File_Type File) {
     const Look First = Take_Line_Mark(File);
     if (First != Look::Line_Mark_Taken) return First == Look::End_Of_Input;
   }
-  const int Ch = Getc(File);
+  const int Ch = Take_If(File, File->Is_Regular_File ? PM : No_Character);
   if (Ch == EOF) return true;
-  if (Is_Page_Mark(File, Ch)) {
-    File->Before_LM_PM = true;
-    return Next_Is_EOF(File);
-  }
-  Ungetc(Ch, File);
-  return false;
+  if (Ch != PM || !File->Is_Regular_File) return false;
+  File->Before_LM_PM = true;
+  return Next_Is_EOF(File);
 }
 bool End_Of_File() { return End_Of_File(Current_In); }
 
@@ -278,19 +367,27 @@ void Skip_Page() { Skip_Page(Current_In); }
 
 void Get_Line(File_Type File, std::span<char> Item, std::size_t& Last) {
   Check_Read_Status(File);
-  bool Ended;
-  Last = Item.empty() ? 0 : Read_Line(File, Item.data(), Item.size(), true, Ended);
+  if (Item.empty()) {
+    Last = 0;
+    return;
+  }
+  Span_Sink Into{Item.data(), Item.size()};
+  Read_Line(File, Into, false);
+  Last = Item.size() - Into.Room;
 }
 void Get_Line(std::span<char> Item, std::size_t& Last) { Get_Line(Current_In, Item, Last); }
 
-std::string Get_Line(File_Type File) {
+void Get_Line(File_Type File, std::string& Item) {
   Check_Read_Status(File);
+  Item.clear();
+  String_Sink Into{Item};
+  Read_Line(File, Into, true);
+}
+void Get_Line(std::string& Item) { Get_Line(Current_In, Item); }
+
+std::string Get_Line(File_Type File) {
   std::string Line;
-  bool Ended = false;
-  for (bool At_Start = true; !Ended; At_Start = false) {
-    char Part[256];
-    Line.append(Part, Read_Line(File, Part, sizeof Part, At_Start, Ended));
-  }
+  Get_Line(File, Line);
   return Line;
 }
 std::string Get_Line() { return Get_Line(Current_In); }

@@ -1,5 +1,8 @@
 #include "orvane/textio/output.hpp"
 
+#include <cstring>
+#include <span>
+
 #include "orvane/core/exceptions.hpp"
 #include "textio/detail/stream_calls.hpp"
 
@@ -58,6 +61,20 @@ void Put(File_Type File, std::string_view Item) {
 void Put(std::string_view Item) { Put(Current_Out, Item); }
 
 void Put_Line(File_Type File, std::string_view Item) {
+  Check_Write_Status(File);
+  // On unbounded lines and pages the line and its mark go into the stream's buffer at once when
+  // they fit there: what Put and New_Line write, without a call per part.
+  if (File->Line_Length == 0 && File->Page_Length == 0 && !File->Is_Unbuffered) {
+    const std::span<char> Room = detail::Write_Room(File->Stream);
+    if (Item.size() < Room.size()) {
+      std::memcpy(Room.data(), Item.data(), Item.size());
+      Room[Item.size()] = static_cast<char>(LM);
+      detail::Commit(File->Stream, Item.size() + 1);
+      Advance(File->Line);
+      File->Col = 1;
+      return;
+    }
+  }
   Put(File, Item);
   New_Line(File, 1);
 }

@@ -21,10 +21,15 @@ std::map<std::string, Probe_Body>& Bodies() {
 
 Probe_Registration::Probe_Registration(const char* Name, Probe_Body Body) { Bodies()[Name] = Body; }
 
-Run_Result Run_Probe(const std::string& Name, const std::vector<std::string>& Arguments, Run_Options Options) {
+std::vector<std::string> Probe_Command(const std::string& Name, const std::vector<std::string>& Arguments) {
   if (Bodies().count(Name) == 0) throw std::logic_error("no probe named " + Name);
-  Options.Arguments = {Probe_Option, Name};
-  Options.Arguments.insert(Options.Arguments.end(), Arguments.begin(), Arguments.end());
+  std::vector<std::string> Command = {Probe_Option, Name};
+  Command.insert(Command.end(), Arguments.begin(), Arguments.end());
+  return Command;
+}
+
+Run_Result Run_Probe(const std::string& Name, const std::vector<std::string>& Arguments, Run_Options Options) {
+  Options.Arguments = Probe_Command(Name, Arguments);
   return Run_Program(This_Program(), Options);
 }
 

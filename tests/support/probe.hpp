@@ -32,6 +32,10 @@ struct Probe_Registration {
 Run_Result Run_Probe(const std::string& Name, const std::vector<std::string>& Arguments = {},
                      Run_Options Options = {});
 
+// The command line, after the program's name, that runs the body Name with Arguments: for a
+// Running_Program of This_Program().
+std::vector<std::string> Probe_Command(const std::string& Name, const std::vector<std::string>& Arguments = {});
+
 // Runs Body, a function or any other callable, as the main procedure of a whole program frame
 // (Run_Main), as a probe body does.
 template <class Body_Type>

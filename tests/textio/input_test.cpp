@@ -1,4 +1,5 @@
-// Reading text channels opened on real regular files, real pipes and streams whose reads fail.
+// Reading text channels opened on real regular files, real pipes, a terminal and streams whose reads
+// fail.
 #include "orvane/textio/input.hpp"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,19 @@
 #include <vector>
 
 #include "orvane/textio/output.hpp"
+#include "orvane/textio/output.hpp"
 #include "support/occurrence.hpp"
+#include "support/probe.hpp"
+#include "support/process.hpp"
 #include "support/streams.hpp"
+#include "support/terminal.hpp"
+
+#ifndef _WIN32
+#include <sys/ioctl.h>
+
+#include <chrono>
+#include <thread>
+#endif
 
 namespace orvane {
 
@@ -46,6 +58,7 @@ enum Op {
   Skip_Page_Op,
   Get_Line_Op,         // into a buffer of Spacing characters
   Get_Line_String_Op,  // the form that gives a string
+  Get_Line_Into_Op,    // the form that fills a string, one string kept for every call
 };
 
 std::string Code(int C) {
@@ -88,6 +101,11 @@ std::string Perform(Op Do, File_Type File, Positive_Count Spacing, bool Via_Curr
         return Line_Text(Buffer.substr(0, Last));
       }
       case Get_Line_String_Op: return Line_Text(Via_Current ? Get_Line() : Get_Line(File));
+      case Get_Line_Into_Op: {
+        static std::string Kept;
+        Via_Current ? Get_Line(Kept) : Get_Line(File, Kept);
+        return Line_Text(Kept);
+      }
     }
   } catch (const Exception_Occurrence& X) {
     return std::string(Exception_Name(X)) + " " + std::string(Exception_Message(X));
@@ -107,9 +125,15 @@ class Input : public ::testing::Test {
       if (File != nullptr) Close(File);
   }
 
-  // A channel on a stream holding Bytes. Regular: an unlinked temporary disk file.
-  File_Type& Open_On(Source Kind, const std::string& Bytes, File_Mode Mode = In_File) {
+  // A channel on a stream holding Bytes. Regular: an unlinked temporary disk file. A Buffer_Size
+  // other than 0 gives the stream a buffer of that many bytes.
+  File_Type& Open_On(Source Kind, const std::string& Bytes, File_Mode Mode = In_File,
+                     std::size_t Buffer_Size = 0) {
     std::FILE* Stream = Kind == Regular ? Temporary_File_Holding(Bytes, Mode) : Pipe_Holding(Bytes);
+    if (Buffer_Size != 0) {
+      Buffers.emplace_back(Buffer_Size);
+      EXPECT_EQ(std::setvbuf(Stream, Buffers.back().data(), _IOFBF, Buffer_Size), 0);
+    }
     Channels.emplace_back();
     Open(Channels.back(), Mode, Stream, Kind == Regular ? "regular" : "pipe");
     EXPECT_EQ(Channels.back()->Is_Regular_File, Kind == Regular);
@@ -126,7 +150,8 @@ class Input : public ::testing::Test {
   }
 
  private:
-  std::deque<File_Type> Channels;  // a deque keeps the handles in place for Close to null them
+  std::deque<File_Type> Channels;         // a deque keeps the handles in place for Close to null them
+  std::deque<std::vector<char>> Buffers;  // the streams' own buffers, alive until their close
 };
 
 struct Step {
@@ -532,6 +557,7 @@ TEST_F(Input, ReadErrorsAreKeptApartFromTheEndOfTheInput) {
       {Skip_Page_Op, Device + "a-textio:778"},
       {Get_Line_Op, Device + "a-textio:778"},
       {Get_Line_String_Op, Device + "a-textio:778"},
+      {Get_Line_Into_Op, Device + "a-textio:778"},
       // Not a disk file: End_Of_Page reads nothing, so it sees no error.
       {EOP, "F"},
   };
@@ -600,6 +626,9 @@ TEST_F(Input, ChecksRefuseMissingAndOutputChannels) {
     EXPECT_OCCURRENCE(Get_Line(F, std::span<char>(), Last), H.Identity, H.Message);
     EXPECT_EQ(Last, 7u);
     EXPECT_OCCURRENCE(Get_Line(F), H.Identity, H.Message);
+    std::string Kept = "kept";
+    EXPECT_OCCURRENCE(Get_Line(F, Kept), H.Identity, H.Message);
+    EXPECT_EQ(Kept, "kept");
     // The line count is checked first.
     EXPECT_OCCURRENCE(Skip_Line(F, 0), Constraint_Error, "a-textio:1572 explicit raise");
     EXPECT_OCCURRENCE(Set_Input(F), H.Identity, H.Message);
@@ -645,6 +674,8 @@ TEST_F(Input, ClosingTheCurrentInputLeavesNone) {
   std::size_t Last;
   EXPECT_OCCURRENCE(Get_Line(Buffer, Last), Status_Error, "s-fileio:174");
   EXPECT_OCCURRENCE(Get_Line(), Status_Error, "s-fileio:174");
+  std::string Kept;
+  EXPECT_OCCURRENCE(Get_Line(Kept), Status_Error, "s-fileio:174");
 }
 
 // From any point a Skip_Line can start, Get_Line leaves the counters, the input state and the
@@ -695,6 +726,176 @@ TEST_F(Input, GetLineGivesALineOfAnyLength) {
       Close(File);
     }
 }
+
+// Get_Line takes the characters in runs from the stream's buffer. Wherever that buffer ends (inside
+// a line, before or after a mark, between a line mark and a page mark), every form gives what it
+// gives through a buffer of BUFSIZ: the same lines, counters and input state after each call.
+TEST_F(Input, GetLineIsTheSameWhereverTheStreamsBufferEnds) {
+  const std::string Long(700, 'x');
+  const std::string Inputs[] = {
+      "ab\ncd\n", "abc\fdef\n\fgh", "\n\n\f\fx\n\f", "a\r\nbc\f\n\fd\n\n", Long + "\n" + Long + "\f" + Long, ""};
+  const std::pair<Op, Positive_Count> Forms[] = {{Get_Line_String_Op, 1}, {Get_Line_Into_Op, 1},
+                                                 {Get_Line_Op, 1},        {Get_Line_Op, 3},
+                                                 {Get_Line_Op, 80},       {Get_Line_Op, 1000}};
+  for (const std::string& Bytes : Inputs)
+    for (Source Kind : {Regular, Pipe})
+      for (const auto& [Form, Length] : Forms) {
+        std::string Expected;
+        // Windows takes no buffer under 2 bytes and rounds the others down to an even size.
+        for (std::size_t Buffer_Size : {0, 2, 3, 5, 64}) {
+          SCOPED_TRACE(::testing::PrintToString(Bytes.substr(0, 20)) +
+                       (Kind == Regular ? " [disk file]" : " [pipe]") + " form " + std::to_string(Form) + " of " +
+                       std::to_string(Length) + ", buffer of " + std::to_string(Buffer_Size));
+          File_Type& File = Open_On(Kind, Bytes, In_File, Buffer_Size);
+          std::string Seen;
+          for (int Calls = 0; Calls < 5000; ++Calls) {
+            const std::string Result = Perform(Form, File, Length, false);
+            Seen += Result + " " + std::to_string(File->Page) + "." + std::to_string(File->Line) + "." +
+                    std::to_string(File->Col) + " " + ::testing::PrintToString(State_Of(File)) + "\n";
+            if (Result.rfind(End, 0) == 0) break;
+          }
+          if (Buffer_Size == 0)
+            Expected = Seen;
+          else
+            EXPECT_EQ(Seen, Expected);
+          Close(File);
+        }
+      }
+}
+
+// A read error while Get_Line reads a line: the string forms give what they took, counted, and
+// leave the error for the next call; the span form raises at once, with the characters it stored
+// in the span and counted, and Last unchanged. The line mark was passed or not, as the error came.
+TEST_F(Input, GetLineAndAReadError) {
+  struct Error_Case {
+    const char* Name;
+    std::string Bytes;
+    std::size_t Buffer_Size;  // the stream reads this much before the error (even: Windows rounds down)
+    std::string Line;         // what was taken
+    Count Line_After, Col_After;
+  };
+  const Error_Case Cases[] = {
+      {"inside the line", "abcdef\n", 4, "abcd", 1, 5},
+      {"right before the line mark", "abcd\nef\n", 4, "abcd", 1, 5},
+      {"after the line mark, looking for a page mark", "abc\nde\n", 4, "abc", 2, 1},
+  };
+  for (const Error_Case& C : Cases)
+    for (Op Form : {Get_Line_String_Op, Get_Line_Into_Op, Get_Line_Op}) {
+      SCOPED_TRACE(std::string(C.Name) + ", form " + std::to_string(Form));
+      File_Type& File = Open_On(Regular, C.Bytes, In_File, C.Buffer_Size);
+      EXPECT_EQ(Nextc(File), 'a');  // fills the buffer
+      testing::Make_Reads_Fail(File->Stream);
+      if (Form == Get_Line_Op) {
+        char Buffer[16];
+        std::size_t Last = 99;
+        EXPECT_OCCURRENCE(Get_Line(File, Buffer, Last), Device_Error, "a-textio:778");
+        EXPECT_EQ(std::string(Buffer, C.Line.size()), C.Line);
+        EXPECT_EQ(Last, 99u);
+      } else {
+        EXPECT_EQ(Perform(Form, File, 1, false), Line_Text(C.Line));
+      }
+      EXPECT_EQ(File->Page, 1);
+      EXPECT_EQ(File->Line, C.Line_After);
+      EXPECT_EQ(File->Col, C.Col_After);
+      EXPECT_EQ(State_Of(File), Aligned);
+      EXPECT_EQ(Perform(Form, File, 16, false), Device + "a-textio:778");
+      Close(File);
+    }
+}
+
+// The form that fills a string replaces what it held and keeps its capacity, as std::getline does:
+// a loop over one string allocates only for a line longer than every one before it.
+TEST_F(Input, GetLineIntoAStringKeepsItsCapacity) {
+  const std::string Long(5000, 'x');
+  File_Type& File = Open_On(Regular, Long + "\nab\n\n");
+  std::string Item = "old";
+  Get_Line(File, Item);
+  EXPECT_EQ(Item, Long);
+  const std::size_t Capacity = Item.capacity();
+  const char* const Data = Item.data();
+  Get_Line(File, Item);
+  EXPECT_EQ(Item, "ab");
+  Get_Line(File, Item);
+  EXPECT_EQ(Item, "");
+  EXPECT_EQ(Item.capacity(), Capacity);
+  EXPECT_EQ(Item.data(), Data);
+  EXPECT_OCCURRENCE(Get_Line(File, Item), End_Error, "textio-input: no line left to get");
+  EXPECT_EQ(Item, "");
+}
+
+// Standard input read line by line into one string, each line written back in brackets with the
+// page, line and column after it, until the input ends.
+ORVANE_PROBE(Echo_Lines) {
+  return testing::Run_Frame_With([] {
+    std::string Line;
+    for (;;) {
+      try {
+        Get_Line(Line);
+      } catch (const Exception_Occurrence& X) {
+        if (Exception_Identity(X) == End_Error) return;
+        throw;
+      }
+      const File_Type In = Standard_Input();
+      Put_Line("[" + Line + "] " + std::to_string(In->Page) + "." + std::to_string(In->Line) + "." +
+               std::to_string(In->Col));
+    }
+  });
+}
+
+#if defined(_WIN32)
+TEST(Get_Line_On_A_Terminal, EachLineAsItIsTyped) {
+  GTEST_SKIP() << "POSIX only: it types on a pseudo-terminal, which Windows programs do not read";
+}
+#else
+// A terminal gives a line once it is typed whole: Get_Line gives it then, reading nothing past its
+// line mark (code 12 is a character there). Characters handed over without a line mark are a last
+// line when the input ends after them; when the terminal hangs up, they are given with the line
+// not ended, and the read error comes with the next call.
+// The bytes typed on the terminal that no program has read yet.
+int Unread(int Slave) {
+  int Count = 0;
+  return ioctl(Slave, FIONREAD, &Count) == 0 ? Count : -1;
+}
+
+TEST(Get_Line_On_A_Terminal, EachLineAsItIsTyped) {
+  constexpr int Patience_Ms = 20000;
+  for (bool Hang_Up : {false, true}) {
+    SCOPED_TRACE(Hang_Up ? "hung up in the middle of a line" : "ended by the end-of-input key");
+    testing::Pseudo_Terminal Terminal;
+    testing::Run_Options Options;
+    Options.Arguments = testing::Probe_Command("Echo_Lines");
+    Options.Stdin = testing::Stream_Setup::Shared(Terminal.Slave());
+    testing::Running_Program Program(testing::This_Program(), Options);
+    std::string Expected;
+    for (const auto& [Typed, Answer] : {std::pair<std::string, std::string>{"apple\n", "[apple] 1.2.1\n"},
+                                        {"x\fy\n", "[x\fy] 1.3.1\n"},
+                                        {"\n", "[] 1.4.1\n"}}) {
+      Terminal.Type(Typed);
+      Expected += Answer;
+      ASSERT_TRUE(Program.Wait_For_Output(Expected.size(), Patience_Ms)) << "only: " << Program.Out();
+      EXPECT_EQ(Program.Out(), Expected);
+    }
+    // The end-of-input key after characters hands them over without a line mark.
+    Terminal.Type("ber" + std::string(1, Terminal.End_Of_Input()));
+    // A read that starts after a hang-up sees the end of the input, so the program must have read
+    // them and be waiting for more: nothing left to read on the terminal, and the program asleep.
+    for (int Waited = 0; Unread(Terminal.Slave()) != 0; ++Waited) {
+      ASSERT_LT(Waited, Patience_Ms) << "the program does not read";
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(Program.Wait_Until_Asleep(Patience_Ms));
+    Terminal.Close_Slave();
+    if (Hang_Up)
+      Terminal.Hang_Up();
+    else
+      Terminal.Type(std::string(1, Terminal.End_Of_Input()));
+    const testing::Run_Result Result = Program.Finish(Patience_Ms);
+    EXPECT_EQ(Result.Out, Expected + (Hang_Up ? "[ber] 1.4.4\n" : "[ber] 1.5.1\n"));
+    EXPECT_EQ(Result.Err, Hang_Up ? "\nraised ZUN.IO_EXCEPTIONS.DEVICE_ERROR : a-textio:778\n" : "");
+    EXPECT_EQ(Result.Exit_Status, Hang_Up ? 1 : 0);
+  }
+}
+#endif
 
 TEST_F(Input, FormsWithoutAChannelFollowTheCurrentInput) {
   File_Type& First = Open_On(Regular, "1");

@@ -16,6 +16,7 @@
 
 #include "orvane/textio/input.hpp"
 #include "orvane/textio/output.hpp"
+#include "support/allocation.hpp"
 #include "support/files.hpp"
 #include "support/occurrence.hpp"
 #include "support/probe.hpp"
@@ -27,45 +28,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-
-// This program's allocations, one of which can be made to fail: memory that really runs out, as far
-// as the library can tell.
-namespace {
-long Allocations_Before_Failure = -1;  // negative: none fails
-bool Failure_Reached = false;
-}  // namespace
-
-void* operator new(std::size_t Size) {
-  if (Allocations_Before_Failure == 0) {
-    Allocations_Before_Failure = -1;
-    Failure_Reached = true;
-    throw std::bad_alloc();
-  }
-  if (Allocations_Before_Failure > 0) --Allocations_Before_Failure;
-  if (void* Block = std::malloc(Size == 0 ? 1 : Size)) return Block;
-  throw std::bad_alloc();
-}
-// g++ takes the free of a block that operator new returned for a mismatch: here they are one pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* Block) noexcept { std::free(Block); }
-void operator delete(void* Block, std::size_t) noexcept { std::free(Block); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
-namespace orvane::testing {
-// The allocation Count allocations from now fails (0: the next one); negative: none. Returns
-// whether the failure set before was reached.
-bool Fail_Allocation_After(long Count) {
-  const bool Reached = Failure_Reached;
-  Failure_Reached = false;
-  Allocations_Before_Failure = Count;
-  return Reached;
-}
-}  // namespace orvane::testing
 
 namespace orvane {
 namespace {

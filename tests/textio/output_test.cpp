@@ -243,6 +243,43 @@ TEST_F(Channel_Test, WritingMovesThePosition) {
   }
 }
 
+// Put_Line writes a line and its mark straight into the stream's buffer when they fit there, and
+// through the stream's calls otherwise: the bytes and counters are the same whatever the buffering.
+TEST_F(Channel_Test, PutLineWritesTheSameWhateverTheStreamsBuffering) {
+  struct Buffering {
+    const char* Name;
+    int Mode;          // for setvbuf; -1: the stream's own
+    std::size_t Size;  // its buffer
+    bool Unbuffered;   // Make_Unbuffered: the channel writes to the descriptor
+  };
+  const Buffering Ways[] = {{"the stream's own", -1, 0, false},
+                            {"a buffer of 4 bytes", _IOFBF, 4, false},
+                            {"line-buffered", _IOLBF, 64, false},
+                            {"unbuffered stream", _IONBF, 0, false},
+                            {"unbuffered channel", -1, 0, true}};
+  const std::string Long(100, 'x');
+  for (const Buffering& Way : Ways) {
+    SCOPED_TRACE(Way.Name);
+    const std::string Path = New_Path();
+    std::vector<char> Buffer(Way.Size + 1);
+    std::FILE* Stream = std::fopen(Path.c_str(), "wb");
+    if (Way.Mode != -1) {
+      EXPECT_EQ(std::setvbuf(Stream, Way.Size ? Buffer.data() : nullptr, Way.Mode, Way.Size), 0);
+    }
+    File_Type F = Open_On(Stream, Out_File, Way.Unbuffered);
+    Put_Line(F, "first");
+    Put(F, "ab");
+    Put_Line(F, "cd");
+    Put_Line(F, "");
+    Put_Line(F, Long);
+    Put_Line(F, "last");
+    EXPECT_EQ(Line(F), 6);
+    EXPECT_EQ(Col(F), 1);
+    Close(F);
+    EXPECT_EQ(Read_File(Path), "first\nabcd\n\n" + Long + "\nlast\n");
+  }
+}
+
 TEST_F(Channel_Test, FormsWithoutAChannelUseTheCurrentOutput) {
   const std::string Path = New_Path();
   File_Type F = Open_Out(Path);

@@ -60,11 +60,20 @@ void Skip_Page();
 // next: the rest of the line, its mark included, is left for the next call, which then gives
 // Last = 0. An empty Item reads nothing. Nothing pending, and the end of the input before any
 // character or line mark: End_Error "textio-input: no line left to get", with page marks passed on
-// the way counted, as Get counts them. On an error Last is unchanged; characters already stored stay
-// in Item and counted.
+// the way counted, as Get counts them. A read error: Device_Error "a-textio:778", with Last
+// unchanged; characters already stored stay in Item and counted.
 void Get_Line(File_Type File, std::span<char> Item, std::size_t& Last);
 void Get_Line(std::span<char> Item, std::size_t& Last);
-// The whole current line, of any length; its end is passed and errors are raised as above.
+// The whole current line into Item, of any length, its end passed and End_Error raised as above.
+// Item is emptied first and keeps its capacity, so a loop over one string allocates only for a
+// line longer than any before it. A read error after characters were taken (or after the line
+// mark was passed) is not raised: Item holds the characters taken, counted in Col, the line mark
+// not passed when the error came before it, and the next read meets the error. With nothing taken
+// it is raised: Device_Error "a-textio:778". No memory to grow Item: Storage_Error "textio-input:
+// out of memory", with the characters taken before in Item and counted.
+void Get_Line(File_Type File, std::string& Item);
+void Get_Line(std::string& Item);
+// The same, as a new string.
 std::string Get_Line(File_Type File);
 std::string Get_Line();
 
