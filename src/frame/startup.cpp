@@ -55,9 +55,7 @@ void Raise_Fault() {
 // An occurrence, or any other exception, escaping Steps takes the unhandled path, entered after the
 // C++ handler has ended. The frames in between are left first, running their clean-up.
 void Run_Unguarded(void (*Steps)()) {
-  // Static: a run takes the unhandled path once, which copies it first, and a run that does not
-  // need not clear the record for nothing.
-  static Exception_Occurrence Pending;
+  Exception_Occurrence Pending;
   bool Raised = false;
   try {
     Steps();

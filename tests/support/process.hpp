@@ -79,6 +79,9 @@ class Running_Program {
   // Waits until the program sleeps in a system call (on Linux, from /proc/<pid>/stat), as it does
   // while it waits for input; false when Timeout_Ms passes first. Linux only.
   bool Wait_Until_Asleep(int Timeout_Ms);
+  // How many bytes the program has read so far, from every file (on Linux, rchar of
+  // /proc/<pid>/io); -1 when that cannot be told. Linux only.
+  long long Bytes_Read() const;
   // What it has written so far.
   const std::string& Out() const;
   const std::string& Err() const;

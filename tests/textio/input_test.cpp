@@ -836,8 +836,8 @@ ORVANE_PROBE(Echo_Lines) {
         throw;
       }
       const File_Type In = Standard_Input();
-      Put_Line("[" + Line + "] " + std::to_string(In->Page) + "." + std::to_string(In->Line) + "." +
-               std::to_string(In->Col));
+      Put_Line("[" + Line + "] " + std::to_string(Page(In)) + "." + std::to_string(orvane::Line(In)) + "." +
+               std::to_string(Col(In)));
     }
   });
 }
@@ -876,13 +876,16 @@ TEST(Get_Line_On_A_Terminal, EachLineAsItIsTyped) {
       EXPECT_EQ(Program.Out(), Expected);
     }
     // The end-of-input key after characters hands them over without a line mark.
+    const long long Read_Before = Program.Bytes_Read();
     Terminal.Type("ber" + std::string(1, Terminal.End_Of_Input()));
-    // A read that starts after a hang-up sees the end of the input, so the program must have read
-    // them and be waiting for more: nothing left to read on the terminal, and the program asleep.
-    for (int Waited = 0; Unread(Terminal.Slave()) != 0; ++Waited) {
+    // A read that starts after a hang-up sees the end of the input, and a hang-up drops what the
+    // terminal still holds, so the program must have read them and be waiting for more: the three
+    // bytes read (the terminal may take a while to hand them over), and the program asleep.
+    for (int Waited = 0; Program.Bytes_Read() < Read_Before + 3; ++Waited) {
       ASSERT_LT(Waited, Patience_Ms) << "the program does not read";
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    ASSERT_EQ(Unread(Terminal.Slave()), 0);
     ASSERT_TRUE(Program.Wait_Until_Asleep(Patience_Ms));
     Terminal.Close_Slave();
     if (Hang_Up)

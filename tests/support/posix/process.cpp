@@ -270,6 +270,13 @@ bool Running_Program::Wait_Until_Asleep(int Timeout_Ms) {
   return false;
 }
 
+long long Running_Program::Bytes_Read() const {
+  std::ifstream Io("/proc/" + std::to_string(Child->Child) + "/io");
+  for (std::string Line; std::getline(Io, Line);)
+    if (Line.rfind("rchar: ", 0) == 0) return std::stoll(Line.substr(7));
+  return -1;
+}
+
 Run_Result Running_Program::Finish(int Timeout_Ms) {
   Collect(Child->Fds, Child->Result, Timeout_Ms, [] { return false; });
   if (Child->Fds[0] >= 0 || Child->Fds[1] >= 0) {

@@ -223,6 +223,7 @@ bool Running_Program::Wait_For_Output(std::size_t Length, int Timeout_Ms) {
 }
 
 bool Running_Program::Wait_Until_Asleep(int) { throw std::logic_error("Wait_Until_Asleep is Linux only"); }
+long long Running_Program::Bytes_Read() const { throw std::logic_error("Bytes_Read is Linux only"); }
 
 Run_Result Running_Program::Finish(int Timeout_Ms) {
   Child->Wait(Timeout_Ms, [] { return false; });
