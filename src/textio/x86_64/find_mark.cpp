@@ -1,5 +1,6 @@
 // Finding marks on x86-64: with AVX2, where the processor has it, one pass finds either mark, where
 // memchr would take two.
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include "textio/detail/find_mark.hpp"
@@ -52,11 +53,23 @@ __attribute__((target("avx2"))) const char* Find_Either_AVX2(const char* First, 
   return nullptr;
 }
 
+// Whether the processor has AVX2 and the system saves its registers. Asked here, at the first scan,
+// rather than through __builtin_cpu_supports, whose start-up code every run would pay for.
+bool Has_AVX2() {
+  unsigned A, B, C, D;
+  if (__get_cpuid(1, &A, &B, &C, &D) == 0 || (C & bit_OSXSAVE) == 0 || (C & bit_AVX) == 0) return false;
+  unsigned Saved_Low, Saved_High;
+  asm("xgetbv" : "=a"(Saved_Low), "=d"(Saved_High) : "c"(0));
+  if ((Saved_Low & 0x6) != 0x6) return false;  // the XMM and YMM state
+  return __get_cpuid_count(7, 0, &A, &B, &C, &D) != 0 && (B & bit_AVX2) != 0;
+}
+
 }  // namespace
 
 const char* Find_Mark(const char* First, std::size_t Size, bool Page_Marks) {
+  static const bool AVX2 = Has_AVX2();
   // A line mark alone is what memchr finds best.
-  if (Page_Marks && __builtin_cpu_supports("avx2")) return Find_Either_AVX2(First, Size);
+  if (Page_Marks && AVX2) return Find_Either_AVX2(First, Size);
   return Find_Mark_Portably(First, Size, Page_Marks);
 }
 
