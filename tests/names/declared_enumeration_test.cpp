@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "driver/orvane.hpp"
+#include "names/literal_lists.hpp"
 #include "orvane/names/images.hpp"
 #include "orvane/names/values.hpp"
 #include "orvane/textio/channel.hpp"
@@ -21,17 +22,7 @@
 #include "support/occurrence.hpp"
 #include "support/streams.hpp"
 
-// Ten, a hundred, a thousand identifiers made of Prefix and digits; expanded before a declaration
-// takes them, through ORVANE_TEST_DECLARE.
-#define ORVANE_TEST_10(P) P##0, P##1, P##2, P##3, P##4, P##5, P##6, P##7, P##8, P##9
-#define ORVANE_TEST_100(P)                                                                                      \
-  ORVANE_TEST_10(P##0), ORVANE_TEST_10(P##1), ORVANE_TEST_10(P##2), ORVANE_TEST_10(P##3), ORVANE_TEST_10(P##4), \
-      ORVANE_TEST_10(P##5), ORVANE_TEST_10(P##6), ORVANE_TEST_10(P##7), ORVANE_TEST_10(P##8),                   \
-      ORVANE_TEST_10(P##9)
-#define ORVANE_TEST_1000(P)                                                                       \
-  ORVANE_TEST_100(P##0), ORVANE_TEST_100(P##1), ORVANE_TEST_100(P##2), ORVANE_TEST_100(P##3),     \
-      ORVANE_TEST_100(P##4), ORVANE_TEST_100(P##5), ORVANE_TEST_100(P##6), ORVANE_TEST_100(P##7), \
-      ORVANE_TEST_100(P##8), ORVANE_TEST_100(P##9)
+// Expanded before a declaration takes them, through ORVANE_TEST_DECLARE.
 #define ORVANE_TEST_DECLARE(...) ORVANE_ENUMERATION(__VA_ARGS__)
 // 256 identifiers: Prefix, then A00 .. A99, B00 .. B99, C00 .. C55.
 #define ORVANE_TEST_256(P)                                                                                 \
